@@ -1,0 +1,360 @@
+#include "Canvas.h"
+
+#include "Palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Far enough out to keep every product below in 64 bits; a vertex dragged that
+// far is off the canvas anyway.
+constexpr qint64 CoordinateLimit = qint64(1) << 29;
+
+qint64 toPixel(double v)
+{
+    if (!(v == v))
+        return 0;
+    const double r = std::floor(v + 0.5);
+    return qint64(std::clamp(r, double(-CoordinateLimit), double(CoordinateLimit)));
+}
+
+double toCoordinate(double v)
+{
+    return double(toPixel(v));
+}
+
+} // namespace
+
+Canvas::Canvas()
+    : m_image(Width, Height, QImage::Format_RGB32)
+    , m_clearMark(TilesX * TilesY, 0)
+    , m_updateMark(TilesX * TilesY, 0)
+    , m_visit(size_t(Width) * Height, 0)
+{
+    m_image.fill(QBColor(Palette::Green));
+    beginDrawing();
+}
+
+void Canvas::beginDrawing()
+{
+    // bits() detaches a copy someone may hold, so take it afresh per operation.
+    m_bits = reinterpret_cast<QRgb *>(m_image.bits());
+}
+
+void Canvas::markSpan(int y, int x0, int x1)
+{
+    const int base = (y >> TileShift) * TilesX;
+    for (int t = x0 >> TileShift; t <= (x1 >> TileShift); ++t)
+        markTile(base + t);
+}
+
+void Canvas::span(int y, int x0, int x1, QRgb colour)
+{
+    if (unsigned(y) >= unsigned(Height))
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, Width - 1);
+    if (x0 > x1)
+        return;
+    std::fill(row(y) + x0, row(y) + x1 + 1, colour);
+    markSpan(y, x0, x1);
+}
+
+void Canvas::clear()
+{
+    beginDrawing();
+    const QRgb back = QBColor(Palette::Green);
+    for (int t : m_clearTiles) {
+        const int x0 = (t % TilesX) << TileShift;
+        const int y0 = (t / TilesX) << TileShift;
+        const int w = std::min(8, Width - x0);
+        const int h = std::min(8, Height - y0);
+        for (int y = y0; y < y0 + h; ++y) {
+            QRgb *dst = row(y) + x0;
+            if (m_picture)
+                std::copy_n(reinterpret_cast<const QRgb *>(m_picture->constScanLine(y)) + x0, w, dst);
+            else
+                std::fill_n(dst, w, back);
+        }
+        m_clearMark[t] = 0;
+        if (!m_updateMark[t]) {
+            if (m_updateTiles.empty() && m_notify)
+                m_notify();
+            m_updateMark[t] = 1;
+            m_updateTiles.push_back(t);
+        }
+    }
+    m_clearTiles.clear();
+}
+
+void Canvas::takePicture()
+{
+    m_picture = m_image.copy();
+    // The image now equals what a clear brings back.
+    for (int t : m_clearTiles)
+        m_clearMark[t] = 0;
+    m_clearTiles.clear();
+}
+
+void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour)
+{
+    beginDrawing();
+    if (m_drawWidth <= 1)
+        thinLine(x1, y1, x2, y2, colour);
+    else
+        wideLine(x1, y1, x2, y2, colour);
+}
+
+// One pixel per step along the major axis, the minor coordinate rounded from
+// the exact slope: gap-free, and entered directly at the canvas edge so a far
+// vertex costs no more than a near one.
+void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
+{
+    const qint64 X0 = toPixel(fx1), Y0 = toPixel(fy1), X1 = toPixel(fx2), Y1 = toPixel(fy2);
+    const bool xMajor = std::llabs(X1 - X0) >= std::llabs(Y1 - Y0);
+    const qint64 m0 = xMajor ? X0 : Y0, n0 = xMajor ? Y0 : X0;
+    const qint64 dm = xMajor ? X1 - X0 : Y1 - Y0, dn = xMajor ? Y1 - Y0 : X1 - X0;
+    const qint64 sm = dm < 0 ? -1 : 1, sn = dn < 0 ? -1 : 1;
+    const qint64 am = std::llabs(dm), an = std::llabs(dn);
+    const qint64 majorSize = xMajor ? Width : Height, minorSize = xMajor ? Height : Width;
+
+    auto offset = [&](qint64 i) { return am == 0 ? 0 : (2 * i * an + am) / (2 * am); };
+
+    // Steps whose major coordinate lies on the canvas.
+    qint64 lo = 0, hi = am;
+    if (sm > 0) {
+        lo = std::max(lo, -m0);
+        hi = std::min(hi, majorSize - 1 - m0);
+    } else {
+        lo = std::max(lo, m0 - (majorSize - 1));
+        hi = std::min(hi, m0);
+    }
+    if (lo > hi)
+        return;
+    // The minor offset grows with the step; keep the steps where it is on the canvas.
+    const qint64 minOffset = sn > 0 ? -n0 : n0 - (minorSize - 1);
+    const qint64 maxOffset = sn > 0 ? minorSize - 1 - n0 : n0;
+    if (offset(lo) < minOffset) {
+        qint64 a = lo, b = hi + 1;
+        while (a < b) {
+            const qint64 mid = a + (b - a) / 2;
+            if (offset(mid) < minOffset)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        lo = a;
+    }
+    if (lo > hi)
+        return;
+    if (offset(hi) > maxOffset) {
+        qint64 a = lo - 1, b = hi;
+        while (a < b) {
+            const qint64 mid = b - (b - a) / 2;
+            if (offset(mid) > maxOffset)
+                b = mid - 1;
+            else
+                a = mid;
+        }
+        hi = a;
+    }
+    for (qint64 i = lo; i <= hi; ++i) {
+        const qint64 m = m0 + sm * i, n = n0 + sn * offset(i);
+        if (xMajor)
+            plot(int(m), int(n), colour);
+        else
+            plot(int(n), int(m), colour);
+    }
+}
+
+// The pixels whose centres lie within half the width of the segment: round
+// ends, so the segments of a stroke join without gaps. Even widths are centred
+// between pixels so that they come out exactly that many pixels across.
+void Canvas::wideLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
+{
+    const double shift = (m_drawWidth % 2 == 0) ? -0.5 : 0.0;
+    const double x1 = toCoordinate(fx1) + shift, y1 = toCoordinate(fy1) + shift;
+    const double x2 = toCoordinate(fx2) + shift, y2 = toCoordinate(fy2) + shift;
+    const double r = m_drawWidth / 2.0;
+    const double dx = x2 - x1, dy = y2 - y1, l2 = dx * dx + dy * dy;
+    const double k = r * std::sqrt(l2);
+
+    const int rowFirst = int(std::max<double>(0, std::floor(std::min(y1, y2) - r) + 1));
+    const int rowLast = int(std::min<double>(Height - 1, std::ceil(std::max(y1, y2) + r) - 1));
+    for (int y = rowFirst; y <= rowLast; ++y) {
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        auto unite = [&](double a, double b) {
+            if (a < b) {
+                lo = std::min(lo, a);
+                hi = std::max(hi, b);
+            }
+        };
+        for (const auto &[cx, cy] : { std::pair{ x1, y1 }, std::pair{ x2, y2 } }) {
+            const double t = r * r - (y - cy) * (y - cy);
+            if (t > 0)
+                unite(cx - std::sqrt(t), cx + std::sqrt(t));
+        }
+        if (l2 > 0) {
+            double a = -HUGE_VAL, b = HUGE_VAL;
+            const double along = (y - y1) * dy;   // 0 < (x - x1) dx + along < l2
+            const double across = (y - y1) * dx;  // |(x - x1) dy - across| < k
+            bool inside = true;
+            if (dx != 0) {
+                const double p = x1 - along / dx, q = x1 + (l2 - along) / dx;
+                a = std::max(a, std::min(p, q));
+                b = std::min(b, std::max(p, q));
+            } else {
+                inside = along > 0 && along < l2;
+            }
+            if (dy != 0) {
+                const double p = x1 + (across - k) / dy, q = x1 + (across + k) / dy;
+                a = std::max(a, std::min(p, q));
+                b = std::min(b, std::max(p, q));
+            } else {
+                inside = inside && std::abs(across) < k;
+            }
+            if (inside)
+                unite(a, b);
+        }
+        if (lo < hi) {
+            const double first = std::max(std::floor(lo) + 1, -1.0);
+            const double last = std::min(std::ceil(hi) - 1, double(Width));
+            if (first <= last)
+                span(y, int(first), int(last), colour);
+        }
+    }
+}
+
+void Canvas::circle(float x, float y, float radius, QRgb colour)
+{
+    beginDrawing();
+    const qint64 cx = toPixel(x), cy = toPixel(y);
+    const qint64 R = std::max<qint64>(0, toPixel(radius));
+    const int w = m_drawWidth;
+    const qint64 reach = R + w;
+    if (cx + reach < 0 || cx - reach >= Width || cy + reach < 0 || cy - reach >= Height)
+        return;
+    auto clampX = [](qint64 v) { return int(std::clamp<qint64>(v, -1, Width)); };
+
+    if (m_fillStyle == FillStyle::Solid) {
+        for (qint64 dy = -R; dy <= R; ++dy) {
+            const qint64 h = qint64(std::floor(std::sqrt(double(R * R - dy * dy))));
+            if (unsigned(cy + dy) < unsigned(Height))
+                span(int(cy + dy), clampX(cx - h), clampX(cx + h), m_fillColor);
+        }
+    }
+
+    if (w <= 1) {
+        // Midpoint circle: a closed 8-connected ring.
+        qint64 px = R, py = 0, err = 1 - R;
+        while (px >= py) {
+            const qint64 pts[8][2] = { { px, py }, { py, px }, { -py, px }, { -px, py },
+                                       { -px, -py }, { -py, -px }, { py, -px }, { px, -py } };
+            for (const auto &p : pts) {
+                const qint64 X = cx + p[0], Y = cy + p[1];
+                if (X >= 0 && X < Width && Y >= 0 && Y < Height)
+                    plot(int(X), int(Y), colour);
+            }
+            ++py;
+            if (err < 0) {
+                err += 2 * py + 1;
+            } else {
+                --px;
+                err += 2 * (py - px) + 1;
+            }
+        }
+        return;
+    }
+
+    const double ro = R + w / 2.0, ri = R - w / 2.0;
+    for (qint64 dy = -qint64(std::ceil(ro)); dy <= qint64(std::ceil(ro)); ++dy) {
+        if (unsigned(cy + dy) >= unsigned(Height) || std::abs(double(dy)) >= ro)
+            continue;
+        const qint64 outer = qint64(std::ceil(std::sqrt(ro * ro - double(dy * dy)))) - 1;
+        const qint64 inner = (ri > 0 && std::abs(double(dy)) < ri)
+                ? qint64(std::ceil(std::sqrt(ri * ri - double(dy * dy)))) - 1
+                : -1;
+        const int Y = int(cy + dy);
+        if (inner < 0) {
+            span(Y, clampX(cx - outer), clampX(cx + outer), colour);
+        } else if (inner < outer) {
+            span(Y, clampX(cx - outer), clampX(cx - inner - 1), colour);
+            span(Y, clampX(cx + inner + 1), clampX(cx + outer), colour);
+        }
+    }
+}
+
+bool Canvas::floodFill(int x, int y, QRgb border)
+{
+    beginDrawing();
+    if (unsigned(x) >= unsigned(Width) || unsigned(y) >= unsigned(Height) || row(y)[x] == border)
+        return false;
+    if (++m_generation == 0) {
+        std::fill(m_visit.begin(), m_visit.end(), 0);
+        m_generation = 1;
+    }
+    const quint32 gen = m_generation;
+    auto visited = [&](int px, int py) { return m_visit[size_t(py) * Width + px] == gen; };
+
+    m_stack.clear();
+    m_stack.push_back({ x, y });
+    while (!m_stack.empty()) {
+        const QPoint p = m_stack.back();
+        m_stack.pop_back();
+        const int py = p.y();
+        QRgb *line = row(py);
+        if (visited(p.x(), py) || line[p.x()] == border)
+            continue;
+        // A run of unvisited pixels is always filled whole, so its neighbours
+        // along the row are unvisited too.
+        int xl = p.x(), xr = p.x();
+        while (xl > 0 && line[xl - 1] != border)
+            --xl;
+        while (xr < Width - 1 && line[xr + 1] != border)
+            ++xr;
+        std::fill(line + xl, line + xr + 1, m_fillColor);
+        std::fill(m_visit.begin() + size_t(py) * Width + xl, m_visit.begin() + size_t(py) * Width + xr + 1, gen);
+        markSpan(py, xl, xr);
+        for (int ny : { py - 1, py + 1 }) {
+            if (unsigned(ny) >= unsigned(Height))
+                continue;
+            const QRgb *next = row(ny);
+            for (int i = xl; i <= xr; ++i) {
+                if (next[i] == border || visited(i, ny))
+                    continue;
+                m_stack.push_back({ i, ny });
+                while (i + 1 <= xr && next[i + 1] != border && !visited(i + 1, ny))
+                    ++i;
+            }
+        }
+    }
+    return true;
+}
+
+QRegion Canvas::takeChangedRegion()
+{
+    QList<QRect> rects;
+    for (int ty = 0; ty < TilesY; ++ty) {
+        const int y0 = ty << TileShift;
+        const int h = std::min(8, Height - y0);
+        int tx = 0;
+        while (tx < TilesX) {
+            if (!m_updateMark[ty * TilesX + tx]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < TilesX && m_updateMark[ty * TilesX + tx])
+                ++tx;
+            const int x0 = start << TileShift;
+            rects.append(QRect(x0, y0, std::min(tx << TileShift, Width) - x0, h));
+        }
+    }
+    for (int t : m_updateTiles)
+        m_updateMark[t] = 0;
+    m_updateTiles.clear();
+    QRegion region;
+    region.setRects(rects.constData(), int(rects.size()));
+    return region;
+}

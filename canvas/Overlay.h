@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QRegion>
+#include <QRgb>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class Overlay;
+
+// A straight line drawn above the retained image: a side of the star, a grid
+// line or an auxiliary line. It never touches the image.
+class LineObject
+{
+public:
+    float x1() const { return m_x1; }
+    float y1() const { return m_y1; }
+    float x2() const { return m_x2; }
+    float y2() const { return m_y2; }
+    QRgb color() const { return m_color; }
+    int width() const { return m_width; }
+    bool isVisible() const { return m_visible; }
+
+    void setX1(float v) { change([&] { m_x1 = v; }); }
+    void setY1(float v) { change([&] { m_y1 = v; }); }
+    void setX2(float v) { change([&] { m_x2 = v; }); }
+    void setY2(float v) { change([&] { m_y2 = v; }); }
+    void setStart(float x, float y) { change([&] { m_x1 = x; m_y1 = y; }); }
+    void setEnd(float x, float y) { change([&] { m_x2 = x; m_y2 = y; }); }
+    void setColor(QRgb c) { change([&] { m_color = c; }); }
+    void setWidth(int w) { change([&] { m_width = w; }); }
+    void setVisible(bool v) { if (v != m_visible) change([&] { m_visible = v; }); }
+
+private:
+    friend class Overlay;
+    explicit LineObject(Overlay *owner) : m_owner(owner) { }
+    template<typename F> void change(F apply);
+    QRegion region() const;
+
+    Overlay *m_owner;
+    const LineObject *m_origin = nullptr;
+    float m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
+    QRgb m_color = 0xff000000;
+    int m_width = 1;
+    bool m_visible = true;
+};
+
+// The eraser cursor: a one-pixel circle as wide as the smaller side of its box,
+// centred in the box.
+class ShapeObject
+{
+public:
+    float left() const { return m_left; }
+    float top() const { return m_top; }
+    float width() const { return m_width; }
+    float height() const { return m_height; }
+    bool isVisible() const { return m_visible; }
+
+    void setLeft(float v) { change([&] { m_left = v; }); }
+    void setTop(float v) { change([&] { m_top = v; }); }
+    void setWidth(float v) { change([&] { m_width = v; }); }
+    void setHeight(float v) { change([&] { m_height = v; }); }
+    void setVisible(bool v) { if (v != m_visible) change([&] { m_visible = v; }); }
+    void setOutlineColor(QRgb c) { change([&] { m_outline = c; }); }
+
+private:
+    friend class Overlay;
+    explicit ShapeObject(Overlay *owner) : m_owner(owner) { }
+    template<typename F> void change(F apply);
+    QRegion region() const;
+
+    Overlay *m_owner;
+    float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    QRgb m_outline = 0xff000000;
+    bool m_visible = true;
+};
+
+// The objects above the canvas image, in stacking order, and the part of the
+// canvas they need repainted.
+class Overlay
+{
+public:
+    explicit Overlay(QRect bounds);
+    ~Overlay();
+
+    // A new line on top; with `lookOf`, an element of that line's array: it
+    // takes its colour, width and ends, starts hidden and stacks with it.
+    LineObject *addLine(const LineObject *lookOf = nullptr);
+    ShapeObject *shape() { return m_shape.get(); }
+
+    void paint(QPainter &painter) const;
+
+    QRegion takeDirty();
+    void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
+
+private:
+    friend class LineObject;
+    friend class ShapeObject;
+    void invalidate(const QRegion &region);
+
+    QRect m_bounds;
+    std::vector<std::unique_ptr<LineObject>> m_lines;
+    std::unique_ptr<ShapeObject> m_shape;
+    QRegion m_dirty;
+    std::function<void()> m_notify;
+};
+
+template<typename F> void LineObject::change(F apply)
+{
+    if (m_visible)
+        m_owner->invalidate(region());
+    apply();
+    if (m_visible)
+        m_owner->invalidate(region());
+}
+
+template<typename F> void ShapeObject::change(F apply)
+{
+    if (m_visible)
+        m_owner->invalidate(region());
+    apply();
+    if (m_visible)
+        m_owner->invalidate(region());
+}

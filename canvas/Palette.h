@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QRgb>
+
+// The 16-colour palette by which every colour of the canvas is named.
+QRgb QBColor(int n);
+
+namespace Palette {
+constexpr int Green = 2;      // the canvas's back colour
+constexpr int LightBlue = 9;
+constexpr int LightGreen = 10;
+constexpr int LightRed = 12;
+constexpr int LightMagenta = 13;
+constexpr int LightYellow = 14;
+constexpr int White = 15;     // sector borders only; never left in the image
+}

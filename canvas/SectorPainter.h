@@ -1,0 +1,15 @@
+#pragma once
+
+#include "StarFigure.h"
+
+#include <array>
+
+class Canvas;
+
+// Paints the coloured slice at each tip: a white border of two sides and a
+// circle, a flood fill inside it, then the border drawn again in the back
+// colour. `angleText` are the shown tip values; they choose each disc's radius.
+void PaintAngleSectors(Canvas &canvas, const StarFigure &figure, const std::array<int, 5> &angleText);
+
+// Radius of a tip's disc for its shown angle.
+constexpr int SectorRadius(int shownAngle) { return shownAngle < 40 ? 40 : 30; }

@@ -1,0 +1,91 @@
+#include "Form1.h"
+
+#include "Overlay.h"
+#include "Palette.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Off to the right of the canvas: where a free slot's line waits.
+constexpr float OffCanvasX = 1000;
+
+constexpr int lineColors[4] = { Palette::LightRed, Palette::LightYellow, Palette::LightBlue, Palette::White };
+
+} // namespace
+
+void Form1::FindFreeSlot()
+{
+    lineSlot = 0;
+    for (int i = 0; i <= 4; ++i) {
+        if (!Check1[i]->isChecked()) {
+            lineSlot = i + 1;
+            return;
+        }
+    }
+}
+
+void Form1::Command5_Click()
+{
+    if (lineMode == 0) {
+        FindFreeSlot();
+        if (lineSlot == 0)
+            return;
+        for (QRadioButton *option : Option2)
+            option->setEnabled(true);
+        for (QRadioButton *option : Option1)
+            option->setEnabled(false);
+        Option2[3]->setChecked(true);
+        lineMode = 1;
+        setBold(Command5, true);
+        setBold(Command3, false);
+        Shape1->setVisible(false);
+        memoMode = 0;
+    } else {
+        for (QRadioButton *option : Option2)
+            option->setEnabled(false);
+        lineMode = 0;
+        setBold(Command5, false);
+    }
+}
+
+void Form1::Option2_Click(int index)
+{
+    Shape1->setVisible(false);
+    lineColor = lineColors[index];
+}
+
+void Form1::Check1_Click(int index)
+{
+    // Checking only marks the slot as taken.
+    if (!Check1[index]->isChecked()) {
+        Line4[index]->setX1(OffCanvasX);
+        Line4[index]->setX2(OffCanvasX);
+    }
+}
+
+void Form1::LinePress(float x, float y)
+{
+    lineDragging = 1;
+    LineObject *line = Line4[lineSlot - 1];
+    line->setColor(QBColor(lineColor));
+    line->setStart(x, y);
+    line->setEnd(x, y);
+}
+
+void Form1::LineRubberBand(float x, float y)
+{
+    Line4[lineSlot - 1]->setEnd(x, y);
+}
+
+void Form1::LineRelease(float x, float y)
+{
+    Line4[lineSlot - 1]->setEnd(x, y);
+    Check1[lineSlot - 1]->setChecked(true);
+    lineDragging = 0;
+    FindFreeSlot();
+    if (lineSlot == 0)
+        Command5_Click();
+}

@@ -1,0 +1,76 @@
+#include "Form1.h"
+
+#include "Gamen.h"
+#include "Palette.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+struct PenChoice
+{
+    int color;
+    int width;
+    int eraserWidth; // 0: no eraser cursor
+};
+
+// By index of the option, not by place on screen.
+constexpr PenChoice penChoices[12] = {
+    { Palette::LightRed, 3, 0 },     { Palette::LightYellow, 3, 0 },  { Palette::LightBlue, 3, 0 },
+    { Palette::Green, 15, 15 },      { Palette::LightRed, 6, 0 },     { Palette::LightYellow, 6, 0 },
+    { Palette::LightBlue, 6, 0 },    { Palette::Green, 25, 25 },      { Palette::LightGreen, 3, 0 },
+    { Palette::LightMagenta, 3, 0 }, { Palette::LightGreen, 6, 0 },   { Palette::LightMagenta, 6, 0 },
+};
+
+} // namespace
+
+void Form1::Command3_Click()
+{
+    if (memoMode == 0) {
+        for (QRadioButton *option : Option1)
+            option->setEnabled(true);
+        for (QRadioButton *option : Option2)
+            option->setEnabled(false);
+        // Selecting an unselected option raises its Click; an already selected
+        // thin red pen is already in force.
+        Option1[0]->setChecked(true);
+        memoMode = 1;
+        setBold(Command3, true);
+        setBold(Command5, false);
+    } else {
+        for (QRadioButton *option : Option1)
+            option->setEnabled(false);
+        memoMode = 0;
+        setBold(Command3, false);
+        Shape1->setVisible(false);
+    }
+    lineMode = 0;
+}
+
+void Form1::Option1_Click(int index)
+{
+    Shape1->setVisible(false);
+    const PenChoice &choice = penChoices[index];
+    penColor = choice.color;
+    gamen->canvas().setDrawWidth(choice.width);
+    if (choice.eraserWidth) {
+        Shape1->setVisible(true);
+        Shape1->setWidth(float(choice.eraserWidth));
+    }
+}
+
+void Form1::MemoPress()
+{
+    penDown = 1;
+}
+
+void Form1::MemoStroke(float x, float y)
+{
+    gamen->canvas().line(lastX, lastY, x, y, QBColor(penColor));
+}
+
+void Form1::MemoRelease()
+{
+    penDown = 0;
+}

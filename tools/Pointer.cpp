@@ -1,0 +1,74 @@
+#include "Form1.h"
+
+#include "Gamen.h"
+
+#include <QCheckBox>
+
+#include <cmath>
+
+void Form1::PickVertex(float x, float y)
+{
+    // The last vertex in reach wins, not the nearest.
+    dragVertex = 0;
+    for (int n = 1; n <= 5; ++n) {
+        const PointF v = starFigure.vertex[n - 1];
+        if (std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50)
+            dragVertex = n;
+    }
+}
+
+void Form1::gamen_MouseDown(int button, int, float x, float y)
+{
+    if (button == 1) {
+        if (memoMode == 0 && lineMode == 0)
+            PickVertex(x, y);
+        if (memoMode == 1)
+            MemoPress();
+        if (lineMode == 1)
+            LinePress(x, y);
+    }
+    if (button == 2) {
+        gamen->canvas().clear();
+        PaintSectors();
+    }
+    lastX = x;
+    lastY = y;
+}
+
+void Form1::gamen_MouseMove(int, int, float x, float y)
+{
+    Shape1->setTop(y - Shape1->height() / 2);
+    Shape1->setLeft(x - Shape1->width() / 2);
+
+    const bool dragMode = memoMode == 0 && lineMode == 0;
+    if (dragMode) {
+        if (dragVertex >= 1 && dragVertex <= 5) {
+            const float dx = x - lastX;
+            const float dy = y - lastY;
+            MoveVertex(dragVertex, dx, dy);
+            if (!Check3->isChecked())
+                gamen->canvas().clear();
+            ComputeAngles();
+            PaintSectors();
+        }
+    } else {
+        if (memoMode == 1 && penDown == 1)
+            MemoStroke(x, y);
+        if (lineMode == 1 && lineDragging == 1)
+            LineRubberBand(x, y);
+    }
+    lastX = x;
+    lastY = y;
+}
+
+void Form1::gamen_MouseUp(int, int, float x, float y)
+{
+    if (memoMode == 0 && lineMode == 0) {
+        dragVertex = 0;
+        return;
+    }
+    if (memoMode == 1 && penDown == 1)
+        MemoRelease();
+    if (lineMode == 1 && lineDragging == 1)
+        LineRelease(x, y);
+}

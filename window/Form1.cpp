@@ -1,0 +1,162 @@
+#include "Form1.h"
+
+#include "Gamen.h"
+#include "Palette.h"
+#include "ui_Form1.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The form names the Windows Japanese faces; where they are missing, the IPA
+// P faces take their place, and a machine that has the originals uses them.
+void substituteFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+}
+
+void setPointSize(QWidget *w, qreal points)
+{
+    QFont f = w->font();
+    f.setPointSizeF(points);
+    w->setFont(f);
+}
+
+template<typename T, size_t N> void gather(std::array<T *, N> &array, QWidget *form, const char *name)
+{
+    for (size_t i = 0; i < N; ++i)
+        array[i] = form->findChild<T *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::Form1)
+{
+    substituteFonts();
+    ui->setupUi(this);
+    setFixedSize(size());
+    gatherControls();
+    connectHandlers();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::gatherControls()
+{
+    Command1 = ui->Command1;
+    Command2 = ui->Command2;
+    Command3 = ui->Command3;
+    Command4 = ui->Command4;
+    Command5 = ui->Command5;
+    Command6 = ui->Command6;
+    Check3 = ui->Check3;
+    gamen = ui->gamen;
+    Label1 = ui->Label1;
+    Label7 = ui->Label7;
+    gather(Check1, this, "Check1");
+    gather(Check2, this, "Check2");
+    gather(Option1, this, "Option1");
+    gather(Option2, this, "Option2");
+    gather(Label2, this, "Label2");
+    gather(Label3, this, "Label3");
+    gather(Label4, this, "Label4");
+    gather(Label5, this, "Label5");
+    gather(Label6, this, "Label6");
+
+    // Designer keeps whole points only.
+    setPointSize(Label1, 21.75);
+    for (QLabel *letter : Label2)
+        setPointSize(letter, 21.75);
+    for (QLabel *label : { Label1, Label4[0], Label4[1], Label7 })
+        label->adjustSize();
+    for (QLabel *label : Label2)
+        label->adjustSize();
+    for (QLabel *label : Label3)
+        label->adjustSize();
+
+    // The objects inside the canvas, in stacking order: grid, sides, auxiliary lines.
+    Overlay &overlay = gamen->overlay();
+    Line2.push_back(overlay.addLine());
+    Line3.push_back(overlay.addLine());
+    for (auto &side : Line1) {
+        side = overlay.addLine();
+        side->setColor(QBColor(Palette::White));
+        side->setWidth(4);
+    }
+    for (auto &line : Line4) {
+        line = overlay.addLine();
+        line->setColor(qRgb(255, 0, 0));
+        line->setWidth(4);
+    }
+    Shape1 = overlay.shape();
+    Shape1->setLeft(16);
+    Shape1->setTop(16);
+    Shape1->setWidth(81);
+    Shape1->setHeight(41);
+    Shape1->setOutlineColor(palette().color(QPalette::WindowText).rgb());
+}
+
+void Form1::connectHandlers()
+{
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+
+    // toggled fires for a user's click and for a value set by the program, and
+    // only when the value changes: the Click of a check box.
+    for (int i = 0; i < int(Check1.size()); ++i)
+        connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
+    for (int i = 0; i < int(Check2.size()); ++i)
+        connect(Check2[i], &QCheckBox::toggled, this, [this, i] { Check2_Click(i); });
+
+    // All sixteen option buttons form one exclusive group; the Click of an
+    // option is its becoming selected.
+    auto *options = new QButtonGroup(this);
+    options->setExclusive(true);
+    for (int i = 0; i < int(Option1.size()); ++i)
+        options->addButton(Option1[i], i);
+    for (int i = 0; i < int(Option2.size()); ++i)
+        options->addButton(Option2[i], int(Option1.size()) + i);
+    connect(options, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked)
+            return;
+        if (id < int(Option1.size()))
+            Option1_Click(id);
+        else
+            Option2_Click(id - int(Option1.size()));
+    });
+
+    connect(gamen, &Gamen::MouseDown, this, &Form1::gamen_MouseDown);
+    connect(gamen, &Gamen::MouseMove, this, &Form1::gamen_MouseMove);
+    connect(gamen, &Gamen::MouseUp, this, &Form1::gamen_MouseUp);
+}
+
+// Sized to its text and right-aligned at its degree sign: " 180" in the large
+// face is wider than the room the form gives it.
+void Form1::placeValueLabel(int k)
+{
+    static constexpr int designLeft[6] = { 860, 860, 860, 864, 864, 864 };
+    QLabel *label = Label5[k];
+    label->adjustSize();
+    const int right = Label6[k]->x();
+    label->move(std::min(designLeft[k], right - label->width()), label->y());
+}
+
+void Form1::setBold(QPushButton *button, bool bold)
+{
+    QFont f = button->font();
+    f.setBold(bold);
+    button->setFont(f);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "StarFigure.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class Gamen;
+class LineObject;
+class ShapeObject;
+namespace Ui { class Form1; }
+
+// The board's one window. It owns the figure, the flags of the tools and the
+// controls; its handlers are spread over one file per subsystem.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Controls, named as on the form. Arrays hold non-owning pointers; Qt parents own the widgets.
+    QPushButton *Command1 = nullptr; // "初期画面": reset
+    QPushButton *Command2 = nullptr; // "終了": exit
+    QPushButton *Command3 = nullptr; // "メモ": memo pen mode
+    QPushButton *Command4 = nullptr; // "方眼": grid
+    QPushButton *Command5 = nullptr; // "直線": line mode
+    QPushButton *Command6 = nullptr; // "印刷": print
+    std::array<QCheckBox *, 5> Check1{};     // auxiliary line slots 1..5
+    std::array<QCheckBox *, 2> Check2{};     // "angle", "angle2": angle rows, total row
+    QCheckBox *Check3 = nullptr;             // "nonClear": keep the sector trail while dragging
+    std::array<QRadioButton *, 12> Option1{}; // memo pen choices
+    std::array<QRadioButton *, 4> Option2{};  // colour of the next auxiliary line
+    Gamen *gamen = nullptr;                   // the canvas
+    QLabel *Label1 = nullptr;                 // heading
+    std::array<QLabel *, 5> Label2{};         // vertex letters, inside the canvas
+    std::array<QLabel *, 6> Label3{};         // row captions
+    std::array<QLabel *, 2> Label4{};         // pen width captions
+    std::array<QLabel *, 6> Label5{};         // the five angle values and the total
+    std::array<QLabel *, 6> Label6{};         // degree signs
+    QLabel *Label7 = nullptr;                 // the printed name, inside the canvas
+    std::array<LineObject *, 5> Line1{};      // sides of the star
+    std::vector<LineObject *> Line2;          // horizontal grid lines, grown at load
+    std::vector<LineObject *> Line3;          // vertical grid lines, grown at load
+    std::array<LineObject *, 5> Line4{};      // auxiliary lines
+    ShapeObject *Shape1 = nullptr;            // eraser cursor
+
+    // State.
+    StarFigure starFigure;
+    std::array<PointF, 5> letterPosition{}; // where each Label2 stands, unrounded
+    int dragVertex = 0;
+    float lastX = 0;
+    float lastY = 0;
+    int anglesShown = 0;
+    int totalShown = 0;
+    int gridShown = 0;
+    int memoMode = 0;
+    int penDown = 0;
+    int penColor = 0;
+    int lineMode = 0;
+    int lineDragging = 0;
+    int lineSlot = 0;
+    int lineColor = 0;
+
+    // Start-up and reset.
+    void Form_Load();
+    void InitialScreen();
+    void Command1_Click();
+
+    // The figure on the window.
+    void ComputeAngles();
+    void PaintSectors();
+    void PlaceSides();
+    void PlaceLetters();
+    void MoveVertex(int n, float dx, float dy);
+
+    // Pointer.
+    void gamen_MouseDown(int button, int shift, float x, float y);
+    void gamen_MouseMove(int button, int shift, float x, float y);
+    void gamen_MouseUp(int button, int shift, float x, float y);
+    void PickVertex(float x, float y);
+
+    // Display toggles.
+    void Check2_Click(int index);
+    void Command4_Click();
+
+    // Memo pen.
+    void Command3_Click();
+    void Option1_Click(int index);
+    void MemoPress();
+    void MemoStroke(float x, float y);
+    void MemoRelease();
+
+    // Auxiliary lines.
+    void Command5_Click();
+    void Option2_Click(int index);
+    void Check1_Click(int index);
+    void FindFreeSlot();
+    void LinePress(float x, float y);
+    void LineRubberBand(float x, float y);
+    void LineRelease(float x, float y);
+
+    // Printing and exit.
+    void Command6_Click();
+    void Command2_Click();
+
+private:
+    void gatherControls();
+    void connectHandlers();
+    void placeValueLabel(int k);
+    static void setBold(QPushButton *button, bool bold);
+
+    std::unique_ptr<Ui::Form1> ui;
+};

@@ -1,0 +1,120 @@
+#include "Gamen.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+
+namespace {
+
+int buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int buttonsCode(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftCode(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+Gamen::Gamen(QWidget *parent)
+    : QWidget(parent)
+    , m_overlay(QRect(0, 0, Canvas::Width, Canvas::Height))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setMouseTracking(true);
+    m_canvas.setChangeNotifier([this] { scheduleFlush(); });
+    m_overlay.setChangeNotifier([this] { scheduleFlush(); });
+}
+
+void Gamen::scheduleFlush()
+{
+    if (m_flushPending)
+        return;
+    m_flushPending = true;
+    QMetaObject::invokeMethod(this, &Gamen::flush, Qt::QueuedConnection);
+}
+
+void Gamen::flush()
+{
+    m_flushPending = false;
+    update(m_canvas.takeChangedRegion() + m_overlay.takeDirty());
+}
+
+void Gamen::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QImage &image = m_canvas.image();
+    for (const QRect &r : event->region())
+        painter.drawImage(r, image, r);
+    m_overlay.paint(painter);
+}
+
+void Gamen::mousePressEvent(QMouseEvent *e)
+{
+    const QPointF p = e->position();
+    Q_EMIT MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+}
+
+void Gamen::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPointF p = e->position();
+    Q_EMIT MouseMove(buttonsCode(e->buttons()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+}
+
+void Gamen::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QPointF p = e->position();
+    Q_EMIT MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+}
+
+// One finger drags like the left button; further fingers are ignored.
+bool Gamen::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto *te = static_cast<QTouchEvent *>(e);
+        const int shift = shiftCode(te->modifiers());
+        for (const QEventPoint &pt : te->points()) {
+            const QPointF p = pt.position();
+            const float x = float(p.x()), y = float(p.y());
+            if (m_touchId < 0 && pt.state() == QEventPoint::Pressed) {
+                m_touchId = pt.id();
+                Q_EMIT MouseDown(1, shift, x, y);
+            } else if (pt.id() == m_touchId) {
+                if (pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel) {
+                    m_touchId = -1;
+                    Q_EMIT MouseUp(1, shift, x, y);
+                } else if (pt.state() == QEventPoint::Updated) {
+                    Q_EMIT MouseMove(1, shift, x, y);
+                }
+            }
+        }
+        if (e->type() == QEvent::TouchEnd || e->type() == QEvent::TouchCancel)
+            m_touchId = -1;
+        e->accept();
+        return true;
+    }
+    default:
+        return QWidget::event(e);
+    }
+}

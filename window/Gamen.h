@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Canvas.h"
+#include "Overlay.h"
+
+#include <QWidget>
+
+// The canvas as a widget: shows the retained image with the overlay objects
+// above it and forwards the pointer to the window. It decides nothing itself.
+class Gamen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Gamen(QWidget *parent = nullptr);
+
+    Canvas &canvas() { return m_canvas; }
+    Overlay &overlay() { return m_overlay; }
+
+    // Asks the screen for what changed; runs by itself once the current handler returns.
+    void flush();
+
+Q_SIGNALS:
+    // button: 1 left, 2 right, 4 middle; shift: 1 shift, 2 ctrl, 4 alt.
+    void MouseDown(int button, int shift, float x, float y);
+    void MouseMove(int button, int shift, float x, float y);
+    void MouseUp(int button, int shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void scheduleFlush();
+
+    Canvas m_canvas;
+    Overlay m_overlay;
+    bool m_flushPending = false;
+    int m_touchId = -1;
+};
