@@ -28,11 +28,10 @@ double toCoordinate(double v)
 
 Canvas::Canvas()
     : m_image(Width, Height, QImage::Format_RGB32)
-    , m_clearMark(TilesX * TilesY, 0)
-    , m_updateMark(TilesX * TilesY, 0)
+    , m_back(QBColor(Palette::Green))
     , m_visit(size_t(Width) * Height, 0)
 {
-    m_image.fill(QBColor(Palette::Green));
+    m_image.fill(m_back);
     beginDrawing();
 }
 
@@ -42,74 +41,82 @@ void Canvas::beginDrawing()
     m_bits = reinterpret_cast<QRgb *>(m_image.bits());
 }
 
-void Canvas::markSpan(int y, int x0, int x1)
+void Canvas::endDrawing()
 {
-    const int base = (y >> TileShift) * TilesX;
-    for (int t = x0 >> TileShift; t <= (x1 >> TileShift); ++t)
-        markTile(base + t);
+    if (m_screen.any() && !m_notified) {
+        m_notified = true;
+        if (m_notify)
+            m_notify();
+    }
 }
 
-void Canvas::span(int y, int x0, int x1, QRgb colour)
+void Canvas::span(int y, int x0, int x1, QRgb colour, const Clip &clip)
 {
-    if (unsigned(y) >= unsigned(Height))
+    if (y < clip.y0 || y > clip.y1)
         return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, Width - 1);
+    x0 = std::max(x0, clip.x0);
+    x1 = std::min(x1, clip.x1);
     if (x0 > x1)
         return;
     std::fill(row(y) + x0, row(y) + x1 + 1, colour);
-    markSpan(y, x0, x1);
+    m_screen.markSpan(y, x0, x1);
+    if (m_pictureBits || colour != m_back)
+        m_toClear.markSpan(y, x0, x1);
 }
 
 void Canvas::clear()
 {
     beginDrawing();
-    const QRgb back = QBColor(Palette::Green);
-    for (int t : m_clearTiles) {
-        const int x0 = (t % TilesX) << TileShift;
-        const int y0 = (t / TilesX) << TileShift;
-        const int w = std::min(8, Width - x0);
-        const int h = std::min(8, Height - y0);
-        for (int y = y0; y < y0 + h; ++y) {
-            QRgb *dst = row(y) + x0;
-            if (m_picture)
-                std::copy_n(reinterpret_cast<const QRgb *>(m_picture->constScanLine(y)) + x0, w, dst);
-            else
-                std::fill_n(dst, w, back);
-        }
-        m_clearMark[t] = 0;
-        if (!m_updateMark[t]) {
-            if (m_updateTiles.empty() && m_notify)
-                m_notify();
-            m_updateMark[t] = 1;
-            m_updateTiles.push_back(t);
-        }
-    }
-    m_clearTiles.clear();
+    m_toClear.forEachRun([&](int y, int first, int last) {
+        const int x0 = first * ClearMask::CellWidth;
+        const int x1 = std::min((last + 1) * ClearMask::CellWidth, Width) - 1;
+        QRgb *dst = row(y) + x0;
+        if (m_pictureBits)
+            std::copy_n(m_pictureBits + qsizetype(y) * Width + x0, x1 - x0 + 1, dst);
+        else
+            std::fill_n(dst, x1 - x0 + 1, m_back);
+        m_screen.markSpan(y, x0, x1);
+    });
+    m_toClear.reset();
+    endDrawing();
 }
 
 void Canvas::takePicture()
 {
     m_picture = m_image.copy();
+    m_pictureBits = reinterpret_cast<const QRgb *>(m_picture->constBits());
     // The image now equals what a clear brings back.
-    for (int t : m_clearTiles)
-        m_clearMark[t] = 0;
-    m_clearTiles.clear();
+    m_toClear.reset();
 }
 
 void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour)
 {
     beginDrawing();
     if (m_drawWidth <= 1)
-        thinLine(x1, y1, x2, y2, colour);
+        thinLine(x1, y1, x2, y2, colour, WholeImage);
     else
-        wideLine(x1, y1, x2, y2, colour);
+        wideLine(x1, y1, x2, y2, colour, WholeImage);
+    endDrawing();
+}
+
+void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour, const QRect &within)
+{
+    const QRect r = within & QRect(0, 0, Width, Height);
+    if (r.isEmpty())
+        return;
+    const Clip clip{ r.left(), r.top(), r.right(), r.bottom() };
+    beginDrawing();
+    if (m_drawWidth <= 1)
+        thinLine(x1, y1, x2, y2, colour, clip);
+    else
+        wideLine(x1, y1, x2, y2, colour, clip);
+    endDrawing();
 }
 
 // One pixel per step along the major axis, the minor coordinate rounded from
 // the exact slope: gap-free, and entered directly at the canvas edge so a far
 // vertex costs no more than a near one.
-void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
+void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour, const Clip &clip)
 {
     const qint64 X0 = toPixel(fx1), Y0 = toPixel(fy1), X1 = toPixel(fx2), Y1 = toPixel(fy2);
     const bool xMajor = std::llabs(X1 - X0) >= std::llabs(Y1 - Y0);
@@ -117,24 +124,26 @@ void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
     const qint64 dm = xMajor ? X1 - X0 : Y1 - Y0, dn = xMajor ? Y1 - Y0 : X1 - X0;
     const qint64 sm = dm < 0 ? -1 : 1, sn = dn < 0 ? -1 : 1;
     const qint64 am = std::llabs(dm), an = std::llabs(dn);
-    const qint64 majorSize = xMajor ? Width : Height, minorSize = xMajor ? Height : Width;
+    const qint64 majorLo = xMajor ? clip.x0 : clip.y0, majorHi = xMajor ? clip.x1 : clip.y1;
+    const qint64 minorLo = xMajor ? clip.y0 : clip.x0, minorHi = xMajor ? clip.y1 : clip.x1;
 
+    // The minor offset of step i, rounded from the exact slope.
     auto offset = [&](qint64 i) { return am == 0 ? 0 : (2 * i * an + am) / (2 * am); };
 
-    // Steps whose major coordinate lies on the canvas.
+    // Steps whose major coordinate lies inside the clip.
     qint64 lo = 0, hi = am;
     if (sm > 0) {
-        lo = std::max(lo, -m0);
-        hi = std::min(hi, majorSize - 1 - m0);
+        lo = std::max(lo, majorLo - m0);
+        hi = std::min(hi, majorHi - m0);
     } else {
-        lo = std::max(lo, m0 - (majorSize - 1));
-        hi = std::min(hi, m0);
+        lo = std::max(lo, m0 - majorHi);
+        hi = std::min(hi, m0 - majorLo);
     }
     if (lo > hi)
         return;
-    // The minor offset grows with the step; keep the steps where it is on the canvas.
-    const qint64 minOffset = sn > 0 ? -n0 : n0 - (minorSize - 1);
-    const qint64 maxOffset = sn > 0 ? minorSize - 1 - n0 : n0;
+    // The minor offset grows with the step; keep the steps where it is inside too.
+    const qint64 minOffset = sn > 0 ? minorLo - n0 : n0 - minorHi;
+    const qint64 maxOffset = sn > 0 ? minorHi - n0 : n0 - minorLo;
     if (offset(lo) < minOffset) {
         qint64 a = lo, b = hi + 1;
         while (a < b) {
@@ -159,19 +168,47 @@ void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
         }
         hi = a;
     }
-    for (qint64 i = lo; i <= hi; ++i) {
-        const qint64 m = m0 + sm * i, n = n0 + sn * offset(i);
-        if (xMajor)
-            plot(int(m), int(n), colour);
-        else
-            plot(int(n), int(m), colour);
+    if (lo > hi)
+        return;
+    if (am == 0) {
+        put(int(X0), int(Y0), colour);
+        return;
+    }
+    // Walk the steps with the remainder of the rounding carried along:
+    // the same pixels as offset(i), without a division per pixel.
+    const qint64 twoAm = 2 * am, twoAn = 2 * an;
+    const qint64 start = 2 * lo * an + am;
+    qint64 rem = start % twoAm;
+    int m = int(m0 + sm * lo), n = int(n0 + sn * (start / twoAm));
+    const int stepM = int(sm), stepN = int(sn);
+    const qint64 count = hi - lo + 1;
+    if (xMajor) {
+        for (qint64 i = 0; i < count; ++i) {
+            put(m, n, colour);
+            m += stepM;
+            rem += twoAn;
+            if (rem >= twoAm) {
+                rem -= twoAm;
+                n += stepN;
+            }
+        }
+    } else {
+        for (qint64 i = 0; i < count; ++i) {
+            put(n, m, colour);
+            m += stepM;
+            rem += twoAn;
+            if (rem >= twoAm) {
+                rem -= twoAm;
+                n += stepN;
+            }
+        }
     }
 }
 
 // The pixels whose centres lie within half the width of the segment: round
 // ends, so the segments of a stroke join without gaps. Even widths are centred
 // between pixels so that they come out exactly that many pixels across.
-void Canvas::wideLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
+void Canvas::wideLine(float fx1, float fy1, float fx2, float fy2, QRgb colour, const Clip &clip)
 {
     const double shift = (m_drawWidth % 2 == 0) ? -0.5 : 0.0;
     const double x1 = toCoordinate(fx1) + shift, y1 = toCoordinate(fy1) + shift;
@@ -180,8 +217,8 @@ void Canvas::wideLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
     const double dx = x2 - x1, dy = y2 - y1, l2 = dx * dx + dy * dy;
     const double k = r * std::sqrt(l2);
 
-    const int rowFirst = int(std::max<double>(0, std::floor(std::min(y1, y2) - r) + 1));
-    const int rowLast = int(std::min<double>(Height - 1, std::ceil(std::max(y1, y2) + r) - 1));
+    const int rowFirst = int(std::max<double>(clip.y0, std::floor(std::min(y1, y2) - r) + 1));
+    const int rowLast = int(std::min<double>(clip.y1, std::ceil(std::max(y1, y2) + r) - 1));
     for (int y = rowFirst; y <= rowLast; ++y) {
         double lo = HUGE_VAL, hi = -HUGE_VAL;
         auto unite = [&](double a, double b) {
@@ -221,7 +258,7 @@ void Canvas::wideLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
             const double first = std::max(std::floor(lo) + 1, -1.0);
             const double last = std::min(std::ceil(hi) - 1, double(Width));
             if (first <= last)
-                span(y, int(first), int(last), colour);
+                span(y, int(first), int(last), colour, clip);
         }
     }
 }
@@ -229,6 +266,12 @@ void Canvas::wideLine(float fx1, float fy1, float fx2, float fy2, QRgb colour)
 void Canvas::circle(float x, float y, float radius, QRgb colour)
 {
     beginDrawing();
+    drawCircle(x, y, radius, colour);
+    endDrawing();
+}
+
+void Canvas::drawCircle(float x, float y, float radius, QRgb colour)
+{
     const qint64 cx = toPixel(x), cy = toPixel(y);
     const qint64 R = std::max<qint64>(0, toPixel(radius));
     const int w = m_drawWidth;
@@ -238,10 +281,9 @@ void Canvas::circle(float x, float y, float radius, QRgb colour)
     auto clampX = [](qint64 v) { return int(std::clamp<qint64>(v, -1, Width)); };
 
     if (m_fillStyle == FillStyle::Solid) {
-        for (qint64 dy = -R; dy <= R; ++dy) {
+        for (qint64 dy = std::max(-R, -cy); dy <= std::min(R, Height - 1 - cy); ++dy) {
             const qint64 h = qint64(std::floor(std::sqrt(double(R * R - dy * dy))));
-            if (unsigned(cy + dy) < unsigned(Height))
-                span(int(cy + dy), clampX(cx - h), clampX(cx + h), m_fillColor);
+            span(int(cy + dy), clampX(cx - h), clampX(cx + h), m_fillColor);
         }
     }
 
@@ -254,7 +296,7 @@ void Canvas::circle(float x, float y, float radius, QRgb colour)
             for (const auto &p : pts) {
                 const qint64 X = cx + p[0], Y = cy + p[1];
                 if (X >= 0 && X < Width && Y >= 0 && Y < Height)
-                    plot(int(X), int(Y), colour);
+                    put(int(X), int(Y), colour);
             }
             ++py;
             if (err < 0) {
@@ -268,8 +310,9 @@ void Canvas::circle(float x, float y, float radius, QRgb colour)
     }
 
     const double ro = R + w / 2.0, ri = R - w / 2.0;
-    for (qint64 dy = -qint64(std::ceil(ro)); dy <= qint64(std::ceil(ro)); ++dy) {
-        if (unsigned(cy + dy) >= unsigned(Height) || std::abs(double(dy)) >= ro)
+    const qint64 reachY = qint64(std::ceil(ro));
+    for (qint64 dy = std::max(-reachY, -cy); dy <= std::min(reachY, Height - 1 - cy); ++dy) {
+        if (std::abs(double(dy)) >= ro)
             continue;
         const qint64 outer = qint64(std::ceil(std::sqrt(ro * ro - double(dy * dy)))) - 1;
         const qint64 inner = (ri > 0 && std::abs(double(dy)) < ri)
@@ -288,6 +331,13 @@ void Canvas::circle(float x, float y, float radius, QRgb colour)
 bool Canvas::floodFill(int x, int y, QRgb border)
 {
     beginDrawing();
+    const bool painted = fill(x, y, border);
+    endDrawing();
+    return painted;
+}
+
+bool Canvas::fill(int x, int y, QRgb border)
+{
     if (unsigned(x) >= unsigned(Width) || unsigned(y) >= unsigned(Height) || row(y)[x] == border)
         return false;
     if (++m_generation == 0) {
@@ -313,9 +363,8 @@ bool Canvas::floodFill(int x, int y, QRgb border)
             --xl;
         while (xr < Width - 1 && line[xr + 1] != border)
             ++xr;
-        std::fill(line + xl, line + xr + 1, m_fillColor);
+        span(py, xl, xr, m_fillColor);
         std::fill(m_visit.begin() + size_t(py) * Width + xl, m_visit.begin() + size_t(py) * Width + xr + 1, gen);
-        markSpan(py, xl, xr);
         for (int ny : { py - 1, py + 1 }) {
             if (unsigned(ny) >= unsigned(Height))
                 continue;
@@ -334,27 +383,8 @@ bool Canvas::floodFill(int x, int y, QRgb border)
 
 QRegion Canvas::takeChangedRegion()
 {
-    QList<QRect> rects;
-    for (int ty = 0; ty < TilesY; ++ty) {
-        const int y0 = ty << TileShift;
-        const int h = std::min(8, Height - y0);
-        int tx = 0;
-        while (tx < TilesX) {
-            if (!m_updateMark[ty * TilesX + tx]) {
-                ++tx;
-                continue;
-            }
-            const int start = tx;
-            while (tx < TilesX && m_updateMark[ty * TilesX + tx])
-                ++tx;
-            const int x0 = start << TileShift;
-            rects.append(QRect(x0, y0, std::min(tx << TileShift, Width) - x0, h));
-        }
-    }
-    for (int t : m_updateTiles)
-        m_updateMark[t] = 0;
-    m_updateTiles.clear();
-    QRegion region;
-    region.setRects(rects.constData(), int(rects.size()));
+    const QRegion region = m_screen.region();
+    m_screen.reset();
+    m_notified = false;
     return region;
 }

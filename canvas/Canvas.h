@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CellMask.h"
+
 #include <QImage>
 #include <QRegion>
 
@@ -11,9 +13,9 @@
 // with exact colours (no smoothing): the sector painter's fill stops only at
 // pure white, and its erasing must cover exactly what it drew.
 //
-// Pixel centres sit on whole coordinates. Every write goes through spans that
-// mark 8 x 8 tiles, so a clear restores only what was drawn since the last
-// one and the screen repaints only what changed.
+// Pixel centres sit on whole coordinates. Every write marks what it touched,
+// so a clear restores only the pieces of rows drawn since the last one and the
+// screen repaints only the tiles that changed.
 class Canvas
 {
 public:
@@ -23,12 +25,16 @@ public:
     enum class FillStyle { Transparent, Solid };
 
     Canvas();
+    Canvas(const Canvas &) = delete;
+    Canvas &operator=(const Canvas &) = delete;
 
     const QImage &image() const { return m_image; }
 
     // Back colour everywhere, or the persistent picture once there is one.
     void clear();
     void line(float x1, float y1, float x2, float y2, QRgb colour);
+    // Only the pixels of that same segment that lie inside `within`.
+    void line(float x1, float y1, float x2, float y2, QRgb colour, const QRect &within);
     void circle(float x, float y, float radius, QRgb colour);
     // Border-mode fill, 4-connected; false when the seed is outside or on the border.
     bool floodFill(int x, int y, QRgb border);
@@ -54,50 +60,53 @@ public:
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
 
 private:
-    static constexpr int TileShift = 3;
-    static constexpr int TilesX = (Width + 7) >> TileShift;
-    static constexpr int TilesY = (Height + 7) >> TileShift;
+    // Clear tracking in pieces of 8 pixels of a row; screen tracking in 8 x 8 tiles.
+    using ClearMask = CellMask<Width, Height, 0>;
+    using ScreenMask = CellMask<Width, Height, 3>;
+    // Inclusive pixel bounds, inside the image.
+    struct Clip
+    {
+        int x0, y0, x1, y1;
+    };
+    static constexpr Clip WholeImage{ 0, 0, Width - 1, Height - 1 };
 
     QRgb *row(int y) { return m_bits + qsizetype(y) * Width; }
     void beginDrawing();
-    void span(int y, int x0, int x1, QRgb colour);
-    void plot(int x, int y, QRgb colour)
+    void endDrawing();
+    // A pixel inside the image. Unchanged pixels are not marked, and a pixel
+    // that now equals what a clear gives needs no clearing.
+    void put(int x, int y, QRgb colour)
     {
-        if (unsigned(x) < unsigned(Width) && unsigned(y) < unsigned(Height)) {
-            row(y)[x] = colour;
-            markTile((y >> TileShift) * TilesX + (x >> TileShift));
-        }
+        QRgb &p = m_bits[qsizetype(y) * Width + x];
+        if (p == colour)
+            return;
+        p = colour;
+        m_screen.mark(x, y);
+        if (m_pictureBits ? m_pictureBits[qsizetype(y) * Width + x] != colour : colour != m_back)
+            m_toClear.mark(x, y);
     }
-    void markSpan(int y, int x0, int x1);
-    void markTile(int t)
-    {
-        if (!m_clearMark[t]) {
-            m_clearMark[t] = 1;
-            m_clearTiles.push_back(t);
-        }
-        if (!m_updateMark[t]) {
-            if (m_updateTiles.empty() && m_notify)
-                m_notify();
-            m_updateMark[t] = 1;
-            m_updateTiles.push_back(t);
-        }
-    }
-    void thinLine(float x1, float y1, float x2, float y2, QRgb colour);
-    void wideLine(float x1, float y1, float x2, float y2, QRgb colour);
+    void span(int y, int x0, int x1, QRgb colour, const Clip &clip = WholeImage);
+    void thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
+    void wideLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
+    void drawCircle(float x, float y, float radius, QRgb colour);
+    bool fill(int x, int y, QRgb border);
 
     QImage m_image;
     QRgb *m_bits = nullptr;
     std::optional<QImage> m_picture;
+    const QRgb *m_pictureBits = nullptr;
+    QRgb m_back;
     int m_drawWidth = 1;
     FillStyle m_fillStyle = FillStyle::Transparent;
     QRgb m_fillColor = 0;
     QRgb m_foreColor = 0xff000000;
     int m_fontSize = 9;
 
-    std::vector<unsigned char> m_clearMark;
-    std::vector<int> m_clearTiles;
-    std::vector<unsigned char> m_updateMark;
-    std::vector<int> m_updateTiles;
+    // Pixels that may differ from what a clear gives, and pixels that may have
+    // changed since takeChangedRegion().
+    ClearMask m_toClear;
+    ScreenMask m_screen;
+    bool m_notified = false;
     std::function<void()> m_notify;
 
     // Flood-fill visit stamps: a new generation per fill, so nothing is cleared.

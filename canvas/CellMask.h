@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QRegion>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+// One bit per cell of a grid over a W x H image; cells are 8 pixels wide and
+// 2^HeightShift pixels high. Marking is a few instructions, so it can run per
+// pixel, and the marked cells come back as runs along each row of cells.
+template<int W, int H, int HeightShift> class CellMask
+{
+public:
+    static constexpr int CellWidth = 8;
+    static constexpr int CellHeight = 1 << HeightShift;
+    static constexpr int Columns = (W + CellWidth - 1) / CellWidth;
+    static constexpr int Rows = (H + CellHeight - 1) / CellHeight;
+    static constexpr int Words = (Columns + 63) / 64;
+
+    bool any() const { return m_any; }
+
+    // Pixel coordinates, inside the image.
+    void mark(int x, int y)
+    {
+        const int c = x >> 3;
+        m_bits[(y >> HeightShift) * Words + (c >> 6)] |= std::uint64_t(1) << (c & 63);
+        m_any = true;
+    }
+    void markSpan(int y, int x0, int x1) { markCells(y >> HeightShift, x0 >> 3, x1 >> 3); }
+    void markRect(const QRect &r)
+    {
+        const QRect c = r & QRect(0, 0, W, H);
+        if (c.isEmpty())
+            return;
+        for (int row = c.top() >> HeightShift; row <= (c.bottom() >> HeightShift); ++row)
+            markCells(row, c.left() >> 3, c.right() >> 3);
+    }
+    void unite(const CellMask &other)
+    {
+        for (size_t i = 0; i < m_bits.size(); ++i)
+            m_bits[i] |= other.m_bits[i];
+        m_any = m_any || other.m_any;
+    }
+    void reset()
+    {
+        if (m_any)
+            m_bits.fill(0);
+        m_any = false;
+    }
+
+    // Calls f(row, firstColumn, lastColumn) for every run of marked cells.
+    template<typename F> void forEachRun(F f) const
+    {
+        if (!m_any)
+            return;
+        for (int row = 0; row < Rows; ++row) {
+            const std::uint64_t *w = &m_bits[row * Words];
+            int c = 0;
+            while (c < Columns) {
+                const int first = nextSet(w, c, true);
+                if (first >= Columns)
+                    break;
+                const int last = std::min(nextSet(w, first, false), Columns) - 1;
+                f(row, first, last);
+                c = last + 1;
+            }
+        }
+    }
+
+    // The marked cells as pixels, clipped to the image.
+    QRegion region() const
+    {
+        QList<QRect> rects;
+        forEachRun([&](int row, int first, int last) {
+            const int x0 = first * CellWidth, y0 = row * CellHeight;
+            rects.append(QRect(x0, y0, std::min((last + 1) * CellWidth, W) - x0, std::min(CellHeight, H - y0)));
+        });
+        QRegion r;
+        r.setRects(rects.constData(), int(rects.size()));
+        return r;
+    }
+
+private:
+    void markCells(int row, int c0, int c1)
+    {
+        std::uint64_t *w = &m_bits[row * Words];
+        for (int i = c0 >> 6; i <= (c1 >> 6); ++i) {
+            const int lo = std::max(c0, i * 64) - i * 64, hi = std::min(c1, i * 64 + 63) - i * 64;
+            const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
+            w[i] |= upTo & ~((std::uint64_t(1) << lo) - 1);
+        }
+        m_any = true;
+    }
+    // The first cell from `from` on whose bit is `set`; Words * 64 when none.
+    static int nextSet(const std::uint64_t *w, int from, bool set)
+    {
+        for (int i = from >> 6; i < Words; ++i) {
+            std::uint64_t bits = set ? w[i] : ~w[i];
+            if (i == (from >> 6))
+                bits &= ~std::uint64_t(0) << (from & 63);
+            if (bits)
+                return i * 64 + std::countr_zero(bits);
+        }
+        return Words * 64;
+    }
+
+    std::array<std::uint64_t, Rows * Words> m_bits{};
+    bool m_any = false;
+};
