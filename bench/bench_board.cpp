@@ -34,8 +34,14 @@ struct Board
     }
     ~Board() { QCoreApplication::processEvents(); }
 
-    // The flush that the canvas queues for the end of the handler.
-    void settle() { QCoreApplication::sendPostedEvents(form.gamen, QEvent::MetaCall); }
+    // The flush that the canvas queues for the end of the handler, run here
+    // and now: sending only this one posted event would leave the queue to
+    // grow by an empty entry per call.
+    void settle()
+    {
+        QCoreApplication::removePostedEvents(form.gamen, QEvent::MetaCall);
+        form.gamen->flush();
+    }
 
     void drag(int n, float x, float y)
     {

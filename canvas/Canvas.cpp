@@ -29,7 +29,8 @@ double toCoordinate(double v)
 Canvas::Canvas()
     : m_image(Width, Height, QImage::Format_RGB32)
     , m_back(QBColor(Palette::Green))
-    , m_visit(size_t(Width) * Height, 0)
+    , m_rowFirstRun(Height, -1)
+    , m_rowStamp(Height, 0)
 {
     m_image.fill(m_back);
     beginDrawing();
@@ -43,7 +44,7 @@ void Canvas::beginDrawing()
 
 void Canvas::endDrawing()
 {
-    if (m_screen.any() && !m_notified) {
+    if (m_touched.any() && !m_notified) {
         m_notified = true;
         if (m_notify)
             m_notify();
@@ -59,25 +60,24 @@ void Canvas::span(int y, int x0, int x1, QRgb colour, const Clip &clip)
     if (x0 > x1)
         return;
     std::fill(row(y) + x0, row(y) + x1 + 1, colour);
-    m_screen.markSpan(y, x0, x1);
+    m_touched.markSpan(y, x0, x1);
     if (m_pictureBits || colour != m_back)
-        m_toClear.markSpan(y, x0, x1);
+        m_toClear.setSpan(y, x0, x1);
+    else
+        m_toClear.unsetSpan(y, x0, x1);
 }
 
 void Canvas::clear()
 {
     beginDrawing();
-    m_toClear.forEachRun([&](int y, int first, int last) {
-        const int x0 = first * ClearMask::CellWidth;
-        const int x1 = std::min((last + 1) * ClearMask::CellWidth, Width) - 1;
+    m_toClear.take([&](int y, int x0, int x1) {
         QRgb *dst = row(y) + x0;
         if (m_pictureBits)
             std::copy_n(m_pictureBits + qsizetype(y) * Width + x0, x1 - x0 + 1, dst);
         else
             std::fill_n(dst, x1 - x0 + 1, m_back);
-        m_screen.markSpan(y, x0, x1);
+        m_touched.markSpan(y, x0, x1);
     });
-    m_toClear.reset();
     endDrawing();
 }
 
@@ -85,7 +85,9 @@ void Canvas::takePicture()
 {
     m_picture = m_image.copy();
     m_pictureBits = reinterpret_cast<const QRgb *>(m_picture->constBits());
-    // The image now equals what a clear brings back.
+    // The image now equals what a clear brings back. What differed from the
+    // old clear may still differ from what the screen shows.
+    addMarkedTiles(m_shown, nullptr);
     m_toClear.reset();
 }
 
@@ -116,7 +118,15 @@ void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour, const QRe
 // One pixel per step along the major axis, the minor coordinate rounded from
 // the exact slope: gap-free, and entered directly at the canvas edge so a far
 // vertex costs no more than a near one.
-void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour, const Clip &clip)
+void Canvas::thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip)
+{
+    if (!m_pictureBits && colour == m_back)
+        walkLine(x1, y1, x2, y2, clip, [this](int x, int y) { putBack(x, y); });
+    else
+        m_touched.markRect(walkLine(x1, y1, x2, y2, clip, [this, colour](int x, int y) { put(x, y, colour); }));
+}
+
+template<typename Put> QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &clip, Put put)
 {
     const qint64 X0 = toPixel(fx1), Y0 = toPixel(fy1), X1 = toPixel(fx2), Y1 = toPixel(fy2);
     const bool xMajor = std::llabs(X1 - X0) >= std::llabs(Y1 - Y0);
@@ -140,7 +150,7 @@ void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour, c
         hi = std::min(hi, m0 - majorLo);
     }
     if (lo > hi)
-        return;
+        return {};
     // The minor offset grows with the step; keep the steps where it is inside too.
     const qint64 minOffset = sn > 0 ? minorLo - n0 : n0 - minorHi;
     const qint64 maxOffset = sn > 0 ? minorHi - n0 : n0 - minorLo;
@@ -156,7 +166,7 @@ void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour, c
         lo = a;
     }
     if (lo > hi)
-        return;
+        return {};
     if (offset(hi) > maxOffset) {
         qint64 a = lo - 1, b = hi;
         while (a < b) {
@@ -169,10 +179,10 @@ void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour, c
         hi = a;
     }
     if (lo > hi)
-        return;
+        return {};
     if (am == 0) {
-        put(int(X0), int(Y0), colour);
-        return;
+        put(int(X0), int(Y0));
+        return QRect(int(X0), int(Y0), 1, 1);
     }
     // Walk the steps with the remainder of the rounding carried along:
     // the same pixels as offset(i), without a division per pixel.
@@ -180,29 +190,31 @@ void Canvas::thinLine(float fx1, float fy1, float fx2, float fy2, QRgb colour, c
     const qint64 start = 2 * lo * an + am;
     qint64 rem = start % twoAm;
     int m = int(m0 + sm * lo), n = int(n0 + sn * (start / twoAm));
+    const QPoint first = xMajor ? QPoint(m, n) : QPoint(n, m);
     const int stepM = int(sm), stepN = int(sn);
     const qint64 count = hi - lo + 1;
     if (xMajor) {
         for (qint64 i = 0; i < count; ++i) {
-            put(m, n, colour);
+            put(m, n);
             m += stepM;
             rem += twoAn;
-            if (rem >= twoAm) {
-                rem -= twoAm;
-                n += stepN;
-            }
+            const bool carry = rem >= twoAm;
+            rem -= carry ? twoAm : 0;
+            n += carry ? stepN : 0;
         }
     } else {
         for (qint64 i = 0; i < count; ++i) {
-            put(n, m, colour);
+            put(n, m);
             m += stepM;
             rem += twoAn;
-            if (rem >= twoAm) {
-                rem -= twoAm;
-                n += stepN;
-            }
+            const bool carry = rem >= twoAm;
+            rem -= carry ? twoAm : 0;
+            n += carry ? stepN : 0;
         }
     }
+    const int mLast = int(m0 + sm * hi), nLast = int(n0 + sn * offset(hi));
+    const QPoint last = xMajor ? QPoint(mLast, nLast) : QPoint(nLast, mLast);
+    return QRect(first, last).normalized();
 }
 
 // The pixels whose centres lie within half the width of the segment: round
@@ -306,6 +318,10 @@ void Canvas::drawCircle(float x, float y, float radius, QRgb colour)
                 err += 2 * (py - px) + 1;
             }
         }
+        const qint64 x0 = std::max<qint64>(cx - R, 0), x1 = std::min<qint64>(cx + R, Width - 1);
+        const qint64 y0 = std::max<qint64>(cy - R, 0), y1 = std::min<qint64>(cy + R, Height - 1);
+        if (x0 <= x1 && y0 <= y1)
+            m_touched.markRect(QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1))));
         return;
     }
 
@@ -336,17 +352,26 @@ bool Canvas::floodFill(int x, int y, QRgb border)
     return painted;
 }
 
+const Canvas::Run *Canvas::filledRunAt(int x, int y) const
+{
+    if (m_rowStamp[y] != m_generation)
+        return nullptr;
+    for (int i = m_rowFirstRun[y]; i >= 0; i = m_runs[i].next) {
+        if (m_runs[i].x0 <= x && x <= m_runs[i].x1)
+            return &m_runs[i];
+    }
+    return nullptr;
+}
+
 bool Canvas::fill(int x, int y, QRgb border)
 {
     if (unsigned(x) >= unsigned(Width) || unsigned(y) >= unsigned(Height) || row(y)[x] == border)
         return false;
     if (++m_generation == 0) {
-        std::fill(m_visit.begin(), m_visit.end(), 0);
+        std::fill(m_rowStamp.begin(), m_rowStamp.end(), 0);
         m_generation = 1;
     }
-    const quint32 gen = m_generation;
-    auto visited = [&](int px, int py) { return m_visit[size_t(py) * Width + px] == gen; };
-
+    m_runs.clear();
     m_stack.clear();
     m_stack.push_back({ x, y });
     while (!m_stack.empty()) {
@@ -354,26 +379,38 @@ bool Canvas::fill(int x, int y, QRgb border)
         m_stack.pop_back();
         const int py = p.y();
         QRgb *line = row(py);
-        if (visited(p.x(), py) || line[p.x()] == border)
+        // Border pixels never change and the rest never turn into border, so
+        // a row's stretch between border pixels is filled whole or not at all.
+        if (line[p.x()] == border || filledRunAt(p.x(), py))
             continue;
-        // A run of unvisited pixels is always filled whole, so its neighbours
-        // along the row are unvisited too.
         int xl = p.x(), xr = p.x();
         while (xl > 0 && line[xl - 1] != border)
             --xl;
         while (xr < Width - 1 && line[xr + 1] != border)
             ++xr;
         span(py, xl, xr, m_fillColor);
-        std::fill(m_visit.begin() + size_t(py) * Width + xl, m_visit.begin() + size_t(py) * Width + xr + 1, gen);
+        if (m_rowStamp[py] != m_generation) {
+            m_rowStamp[py] = m_generation;
+            m_rowFirstRun[py] = -1;
+        }
+        m_runs.push_back({ xl, xr, m_rowFirstRun[py] });
+        m_rowFirstRun[py] = int(m_runs.size()) - 1;
         for (int ny : { py - 1, py + 1 }) {
             if (unsigned(ny) >= unsigned(Height))
                 continue;
             const QRgb *next = row(ny);
-            for (int i = xl; i <= xr; ++i) {
-                if (next[i] == border || visited(i, ny))
+            int i = xl;
+            while (i <= xr) {
+                if (next[i] == border) {
+                    ++i;
                     continue;
+                }
+                if (const Run *done = filledRunAt(i, ny)) {
+                    i = done->x1 + 1;
+                    continue;
+                }
                 m_stack.push_back({ i, ny });
-                while (i + 1 <= xr && next[i + 1] != border && !visited(i + 1, ny))
+                while (i <= xr && next[i] != border)
                     ++i;
             }
         }
@@ -381,10 +418,52 @@ bool Canvas::fill(int x, int y, QRgb border)
     return true;
 }
 
+namespace {
+
+// Bit k set when byte k of w has any bit set.
+quint64 nonZeroBytes(quint64 w)
+{
+    w |= w >> 4;
+    w |= w >> 2;
+    w |= w >> 1;
+    return ((w & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+}
+
+} // namespace
+
+void Canvas::addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const
+{
+    static_assert(ScreenMask::CellWidth == 8, "a byte of a mask word is a tile column");
+    for (int tr = 0; tr < ScreenMask::Rows; ++tr) {
+        if (rows && !rows->rowAny(tr))
+            continue;
+        const int yEnd = std::min((tr + 1) * ScreenMask::CellHeight, Height);
+        for (int y = tr * ScreenMask::CellHeight; y < yEnd; ++y) {
+            m_toClear.forEachWord(y, [&](int word, quint64 bits) {
+                to.markWord(tr, word >> 3, nonZeroBytes(bits) << ((word * 8) & 63));
+            });
+        }
+    }
+}
+
 QRegion Canvas::takeChangedRegion()
 {
-    const QRegion region = m_screen.region();
-    m_screen.reset();
+    Tiles tiles;
+    takeChangedTiles(tiles);
+    return tiles.region();
+}
+
+void Canvas::takeChangedTiles(Tiles &into)
+{
+    ScreenMask now;
+    addMarkedTiles(now, &m_touched);
+    now.intersect(m_touched);
+    ScreenMask changed = m_shown;
+    changed.intersect(m_touched);
+    changed.unite(now);
+    m_shown.subtract(m_touched);
+    m_shown.unite(now);
+    m_touched.reset();
     m_notified = false;
-    return region;
+    into.unite(changed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellMask.h"
+#include "PixelMask.h"
 
 #include <QImage>
 #include <QRegion>
@@ -54,15 +55,21 @@ public:
     int fontSize() const { return m_fontSize; }
     void setFontSize(int points) { m_fontSize = points; }
 
+    // The screen's grid: 8 x 8 tiles over the canvas.
+    using Tiles = CellMask<Width, Height, 3>;
+
     // The pixels that may have changed since the last call, in tiles.
     QRegion takeChangedRegion();
+    void takeChangedTiles(Tiles &into);
     // Called when the image first changes after takeChangedRegion().
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
 
 private:
-    // Clear tracking in pieces of 8 pixels of a row; screen tracking in 8 x 8 tiles.
-    using ClearMask = CellMask<Width, Height, 0>;
-    using ScreenMask = CellMask<Width, Height, 3>;
+    // Clear tracking by the pixel. The screen needs the tiles where a pixel
+    // differs from a clear now or did at the last takeChangedRegion(), but
+    // only where something was drawn since: anything else is as it was shown.
+    using ClearMask = PixelMask<Width, Height>;
+    using ScreenMask = Tiles;
     // Inclusive pixel bounds, inside the image.
     struct Clip
     {
@@ -73,20 +80,33 @@ private:
     QRgb *row(int y) { return m_bits + qsizetype(y) * Width; }
     void beginDrawing();
     void endDrawing();
-    // A pixel inside the image. Unchanged pixels are not marked, and a pixel
-    // that now equals what a clear gives needs no clearing.
+    // A pixel inside the image. A pixel that now equals what a clear gives
+    // needs no clearing any more: a border drawn and erased again leaves
+    // nothing to clear.
     void put(int x, int y, QRgb colour)
     {
-        QRgb &p = m_bits[qsizetype(y) * Width + x];
-        if (p == colour)
-            return;
-        p = colour;
-        m_screen.mark(x, y);
+        m_bits[qsizetype(y) * Width + x] = colour;
         if (m_pictureBits ? m_pictureBits[qsizetype(y) * Width + x] != colour : colour != m_back)
-            m_toClear.mark(x, y);
+            m_toClear.set(x, y);
+        else
+            m_toClear.unset(x, y);
+    }
+    // The same for the back colour while there is no picture: an unmarked
+    // pixel is known to hold it, so the image need not even be read there.
+    void putBack(int x, int y)
+    {
+        if (m_toClear.test(x, y)) {
+            put(x, y, m_back);
+            m_touched.mark(x, y);
+        }
     }
     void span(int y, int x0, int x1, QRgb colour, const Clip &clip = WholeImage);
     void thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
+    // Calls put(x, y) for each pixel of the segment inside the clip; gives the
+    // box of those pixels.
+    template<typename Put> QRect walkLine(float x1, float y1, float x2, float y2, const Clip &clip, Put put);
+    // Adds the tiles holding marked pixels, in the tile rows where `rows` has any.
+    void addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const;
     void wideLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
     void drawCircle(float x, float y, float radius, QRgb colour);
     bool fill(int x, int y, QRgb border);
@@ -102,15 +122,25 @@ private:
     QRgb m_foreColor = 0xff000000;
     int m_fontSize = 9;
 
-    // Pixels that may differ from what a clear gives, and pixels that may have
-    // changed since takeChangedRegion().
+    // Pixels that may differ from what a clear gives (every pixel that does is
+    // marked); tiles drawn into since takeChangedRegion(); tiles that may have
+    // held marked pixels at that time.
     ClearMask m_toClear;
-    ScreenMask m_screen;
+    ScreenMask m_touched;
+    ScreenMask m_shown;
     bool m_notified = false;
     std::function<void()> m_notify;
 
-    // Flood-fill visit stamps: a new generation per fill, so nothing is cleared.
-    std::vector<quint32> m_visit;
+    // The flood fill's runs so far, listed per row; a row's list counts only
+    // when its stamp is the current fill's, so nothing is cleared between fills.
+    struct Run
+    {
+        int x0, x1, next;
+    };
+    const Run *filledRunAt(int x, int y) const;
+    std::vector<Run> m_runs;
+    std::vector<int> m_rowFirstRun;
+    std::vector<quint32> m_rowStamp;
     quint32 m_generation = 0;
     std::vector<QPoint> m_stack;
 };

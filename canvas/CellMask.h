@@ -22,6 +22,11 @@ public:
     static constexpr int Words = (Columns + 63) / 64;
 
     bool any() const { return m_any; }
+    bool test(int x, int y) const
+    {
+        const int c = x >> 3;
+        return (m_bits[(y >> HeightShift) * Words + (c >> 6)] >> (c & 63)) & 1;
+    }
 
     // Pixel coordinates, inside the image.
     void mark(int x, int y)
@@ -31,19 +36,54 @@ public:
         m_any = true;
     }
     void markSpan(int y, int x0, int x1) { markCells(y >> HeightShift, x0 >> 3, x1 >> 3); }
-    void markRect(const QRect &r)
+    void markRect(const QRect &r) { markBox(r.left(), r.top(), r.right(), r.bottom()); }
+    // Inclusive pixel bounds; clipped to the image here.
+    void markBox(int x0, int y0, int x1, int y1)
     {
-        const QRect c = r & QRect(0, 0, W, H);
-        if (c.isEmpty())
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, W - 1);
+        y1 = std::min(y1, H - 1);
+        if (x0 > x1 || y0 > y1)
             return;
-        for (int row = c.top() >> HeightShift; row <= (c.bottom() >> HeightShift); ++row)
-            markCells(row, c.left() >> 3, c.right() >> 3);
+        for (int row = y0 >> HeightShift; row <= (y1 >> HeightShift); ++row)
+            markCells(row, x0 >> 3, x1 >> 3);
     }
+    // Marks the cells of one word of a row of cells: bit i is column 64 * word + i.
+    void markWord(int row, int word, std::uint64_t bits)
+    {
+        m_bits[row * Words + word] |= bits;
+        m_any = m_any || bits;
+    }
+    std::uint64_t word(int row, int word) const { return m_bits[row * Words + word]; }
+    bool rowAny(int row) const
+    {
+        for (int i = 0; i < Words; ++i) {
+            if (m_bits[row * Words + i])
+                return true;
+        }
+        return false;
+    }
+
     void unite(const CellMask &other)
     {
         for (size_t i = 0; i < m_bits.size(); ++i)
             m_bits[i] |= other.m_bits[i];
         m_any = m_any || other.m_any;
+    }
+    void intersect(const CellMask &other)
+    {
+        bool any = false;
+        for (size_t i = 0; i < m_bits.size(); ++i)
+            any |= (m_bits[i] &= other.m_bits[i]) != 0;
+        m_any = any;
+    }
+    void subtract(const CellMask &other)
+    {
+        bool any = false;
+        for (size_t i = 0; i < m_bits.size(); ++i)
+            any |= (m_bits[i] &= ~other.m_bits[i]) != 0;
+        m_any = any;
     }
     void reset()
     {
@@ -52,12 +92,26 @@ public:
         m_any = false;
     }
 
-    // Calls f(row, firstColumn, lastColumn) for every run of marked cells.
-    template<typename F> void forEachRun(F f) const
+    // The marked cells as pixels, clipped to the image. Rows of cells marked
+    // alike become one band, so a tall box stays one rectangle.
+    QRegion region() const
     {
-        if (!m_any)
-            return;
-        for (int row = 0; row < Rows; ++row) {
+        QList<QRect> rects;
+        rects.reserve(64);
+        qsizetype bandStart = 0;
+        int previousRow = -2;
+        for (int row = 0; row < Rows && m_any; ++row) {
+            if (!rowAny(row))
+                continue;
+            const int y0 = row * CellHeight, h = std::min(CellHeight, H - y0);
+            if (previousRow == row - 1 && sameRow(row, previousRow)) {
+                for (qsizetype i = bandStart; i < rects.size(); ++i)
+                    rects[i].setBottom(y0 + h - 1);
+                previousRow = row;
+                continue;
+            }
+            bandStart = rects.size();
+            previousRow = row;
             const std::uint64_t *w = &m_bits[row * Words];
             int c = 0;
             while (c < Columns) {
@@ -65,20 +119,11 @@ public:
                 if (first >= Columns)
                     break;
                 const int last = std::min(nextSet(w, first, false), Columns) - 1;
-                f(row, first, last);
+                const int x0 = first * CellWidth;
+                rects.append(QRect(x0, y0, std::min((last + 1) * CellWidth, W) - x0, h));
                 c = last + 1;
             }
         }
-    }
-
-    // The marked cells as pixels, clipped to the image.
-    QRegion region() const
-    {
-        QList<QRect> rects;
-        forEachRun([&](int row, int first, int last) {
-            const int x0 = first * CellWidth, y0 = row * CellHeight;
-            rects.append(QRect(x0, y0, std::min((last + 1) * CellWidth, W) - x0, std::min(CellHeight, H - y0)));
-        });
         QRegion r;
         r.setRects(rects.constData(), int(rects.size()));
         return r;
@@ -94,6 +139,14 @@ private:
             w[i] |= upTo & ~((std::uint64_t(1) << lo) - 1);
         }
         m_any = true;
+    }
+    bool sameRow(int a, int b) const
+    {
+        for (int i = 0; i < Words; ++i) {
+            if (m_bits[a * Words + i] != m_bits[b * Words + i])
+                return false;
+        }
+        return true;
     }
     // The first cell from `from` on whose bit is `set`; Words * 64 when none.
     static int nextSet(const std::uint64_t *w, int from, bool set)

@@ -54,7 +54,10 @@ void Gamen::scheduleFlush()
 void Gamen::flush()
 {
     m_flushPending = false;
-    update(m_canvas.takeChangedRegion() + m_overlay.takeDirty());
+    Canvas::Tiles tiles;
+    m_canvas.takeChangedTiles(tiles);
+    m_overlay.takeDirtyTiles(tiles);
+    update(tiles.region());
 }
 
 void Gamen::paintEvent(QPaintEvent *event)

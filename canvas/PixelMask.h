@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+// One bit per pixel of a W x H image, with a summary of the words of each row
+// that may hold set bits, so that taking the set pixels back costs what was
+// marked, not the size of the image.
+template<int W, int H> class PixelMask
+{
+public:
+    static constexpr int WordsPerRow = (W + 63) / 64;
+    static_assert(WordsPerRow <= 16, "the per-row summary is 16 bits");
+
+    bool test(int x, int y) const { return (m_bits[index(x, y)] >> (x & 63)) & 1; }
+    void set(int x, int y)
+    {
+        m_bits[index(x, y)] |= std::uint64_t(1) << (x & 63);
+        noteWords(y, x >> 6, x >> 6);
+    }
+    void unset(int x, int y) { m_bits[index(x, y)] &= ~(std::uint64_t(1) << (x & 63)); }
+    void setSpan(int y, int x0, int x1)
+    {
+        forWords(y, x0, x1, [](std::uint64_t &w, std::uint64_t m) { w |= m; });
+        noteWords(y, x0 >> 6, x1 >> 6);
+    }
+    void unsetSpan(int y, int x0, int x1)
+    {
+        forWords(y, x0, x1, [](std::uint64_t &w, std::uint64_t m) { w &= ~m; });
+    }
+
+    // Calls f(y, x0, x1) for every run of set pixels, row by row, and unsets them.
+    template<typename F> void take(F f)
+    {
+        for (int y = 0; y < H; ++y) {
+            if (m_rowWords[y])
+                takeRow(y, f);
+        }
+    }
+    void reset()
+    {
+        take([](int, int, int) { });
+    }
+
+    // Calls f(y, word, bits) for every word of row y that may hold set bits;
+    // bit i stands for pixel 64 * word + i.
+    template<typename F> void forEachWord(int y, F f) const
+    {
+        for (unsigned words = m_rowWords[y]; words; words &= words - 1) {
+            const int i = std::countr_zero(words);
+            if (const std::uint64_t w = m_bits[y * WordsPerRow + i])
+                f(i, w);
+        }
+    }
+
+private:
+    static int index(int x, int y) { return y * WordsPerRow + (x >> 6); }
+
+    void noteWords(int y, int w0, int w1)
+    {
+        m_rowWords[y] |= std::uint16_t(((2u << w1) - 1) & ~((1u << w0) - 1));
+    }
+
+    template<typename Op> void forWords(int y, int x0, int x1, Op op)
+    {
+        for (int i = x0 >> 6; i <= (x1 >> 6); ++i) {
+            const int lo = i == (x0 >> 6) ? (x0 & 63) : 0;
+            const int hi = i == (x1 >> 6) ? (x1 & 63) : 63;
+            const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
+            op(m_bits[y * WordsPerRow + i], upTo & ~((std::uint64_t(1) << lo) - 1));
+        }
+    }
+
+    template<typename F> void takeRow(int y, F &f)
+    {
+        int start = -1, end = -1;  // the run being gathered, across words
+        for (unsigned words = m_rowWords[y]; words; words &= words - 1) {
+            const int i = std::countr_zero(words);
+            std::uint64_t w = m_bits[y * WordsPerRow + i];
+            m_bits[y * WordsPerRow + i] = 0;
+            while (w) {
+                const int b0 = std::countr_zero(w);
+                const std::uint64_t fromB0 = w | ((std::uint64_t(1) << b0) - 1);
+                const int b1 = ~fromB0 ? std::countr_zero(~fromB0) : 64;  // one past the run
+                const int x0 = i * 64 + b0, x1 = i * 64 + b1 - 1;
+                if (x0 == end + 1 && start >= 0) {
+                    end = x1;
+                } else {
+                    if (start >= 0)
+                        f(y, start, end);
+                    start = x0;
+                    end = x1;
+                }
+                w = b1 == 64 ? 0 : w & ~((std::uint64_t(1) << b1) - 1);
+            }
+        }
+        if (start >= 0)
+            f(y, start, end);
+        m_rowWords[y] = 0;
+    }
+
+    std::array<std::uint64_t, H * WordsPerRow> m_bits{};
+    std::array<std::uint16_t, H> m_rowWords{};
+};
