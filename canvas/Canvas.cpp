@@ -214,7 +214,8 @@ template<typename Put> QRect Canvas::walkLine(float fx1, float fy1, float fx2, f
     }
     const int mLast = int(m0 + sm * hi), nLast = int(n0 + sn * offset(hi));
     const QPoint last = xMajor ? QPoint(mLast, nLast) : QPoint(nLast, mLast);
-    return QRect(first, last).normalized();
+    return QRect(QPoint(std::min(first.x(), last.x()), std::min(first.y(), last.y())),
+                 QPoint(std::max(first.x(), last.x()), std::max(first.y(), last.y())));
 }
 
 // The pixels whose centres lie within half the width of the segment: round
