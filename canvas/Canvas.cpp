@@ -121,12 +121,16 @@ void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour, const QRe
 void Canvas::thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip)
 {
     if (!m_pictureBits && colour == m_back)
-        walkLine(x1, y1, x2, y2, clip, [this](int x, int y) { putBack(x, y); });
+        walkLine<true>(x1, y1, x2, y2, clip, [this](int x, int y) { putBack(x, y); });
     else
-        m_touched.markRect(walkLine(x1, y1, x2, y2, clip, [this, colour](int x, int y) { put(x, y, colour); }));
+        withInk(colour, [&](auto ink) {
+            using I = decltype(ink);
+            m_touched.markRect(walkLine(x1, y1, x2, y2, clip, [this, colour](int x, int y) { put<I::value>(x, y, colour); }));
+        });
 }
 
-template<typename Put> QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &clip, Put put)
+template<bool erasing, typename Put>
+QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &clip, Put put)
 {
     const qint64 X0 = toPixel(fx1), Y0 = toPixel(fy1), X1 = toPixel(fx2), Y1 = toPixel(fy2);
     const bool xMajor = std::llabs(X1 - X0) >= std::llabs(Y1 - Y0);
@@ -183,6 +187,27 @@ template<typename Put> QRect Canvas::walkLine(float fx1, float fy1, float fx2, f
     if (am == 0) {
         put(int(X0), int(Y0));
         return QRect(int(X0), int(Y0), 1, 1);
+    }
+    if constexpr (erasing) {
+        if (xMajor) {
+            // Row by row: the first step in row k is the first whose rounded
+            // offset reaches k.
+            auto firstStepOf = [&](qint64 k) { return ((2 * k - 1) * am + 2 * an - 1) / (2 * an); };
+            const qint64 kFirst = offset(lo), kLast = offset(hi);
+            for (qint64 k = kFirst; k <= kLast; ++k) {
+                const int y = int(n0 + sn * k);
+                if (!m_toClear.rowAny(y))
+                    continue;
+                const qint64 i0 = k == kFirst ? lo : firstStepOf(k);
+                const qint64 i1 = k == kLast ? hi : firstStepOf(k + 1) - 1;
+                const int xa = int(m0 + sm * i0), xb = int(m0 + sm * i1);
+                if (!m_toClear.mayHold(y, std::min(xa, xb), std::max(xa, xb)))
+                    continue;
+                for (qint64 i = i0; i <= i1; ++i)
+                    put(int(m0 + sm * i), y);
+            }
+            return {};
+        }
     }
     // Walk the steps with the remainder of the rounding carried along:
     // the same pixels as offset(i), without a division per pixel.
@@ -283,6 +308,54 @@ void Canvas::circle(float x, float y, float radius, QRgb colour)
     endDrawing();
 }
 
+// Midpoint circle: a closed 8-connected ring.
+template<Canvas::Ink ink, bool clipped> void Canvas::ring(int cx, int cy, int r, QRgb colour)
+{
+    auto plot = [&](int x, int y) {
+        if (!clipped || (unsigned(x) < unsigned(Width) && unsigned(y) < unsigned(Height)))
+            put<ink>(x, y, colour);
+    };
+    int px = r, py = 0, err = 1 - r;
+    while (px >= py) {
+        plot(cx + px, cy + py);
+        plot(cx + py, cy + px);
+        plot(cx - py, cy + px);
+        plot(cx - px, cy + py);
+        plot(cx - px, cy - py);
+        plot(cx - py, cy - px);
+        plot(cx + py, cy - px);
+        plot(cx + px, cy - py);
+        ++py;
+        if (err < 0) {
+            err += 2 * py + 1;
+        } else {
+            --px;
+            err += 2 * (py - px) + 1;
+        }
+    }
+}
+
+template<Canvas::Ink ink> void Canvas::farRing(qint64 cx, qint64 cy, qint64 r, QRgb colour)
+{
+    qint64 px = r, py = 0, err = 1 - r;
+    while (px >= py) {
+        const qint64 pts[8][2] = { { px, py }, { py, px }, { -py, px }, { -px, py },
+                                   { -px, -py }, { -py, -px }, { py, -px }, { px, -py } };
+        for (const auto &p : pts) {
+            const qint64 X = cx + p[0], Y = cy + p[1];
+            if (X >= 0 && X < Width && Y >= 0 && Y < Height)
+                put<ink>(int(X), int(Y), colour);
+        }
+        ++py;
+        if (err < 0) {
+            err += 2 * py + 1;
+        } else {
+            --px;
+            err += 2 * (py - px) + 1;
+        }
+    }
+}
+
 void Canvas::drawCircle(float x, float y, float radius, QRgb colour)
 {
     const qint64 cx = toPixel(x), cy = toPixel(y);
@@ -301,28 +374,25 @@ void Canvas::drawCircle(float x, float y, float radius, QRgb colour)
     }
 
     if (w <= 1) {
-        // Midpoint circle: a closed 8-connected ring.
-        qint64 px = R, py = 0, err = 1 - R;
-        while (px >= py) {
-            const qint64 pts[8][2] = { { px, py }, { py, px }, { -py, px }, { -px, py },
-                                       { -px, -py }, { -py, -px }, { py, -px }, { px, -py } };
-            for (const auto &p : pts) {
-                const qint64 X = cx + p[0], Y = cy + p[1];
-                if (X >= 0 && X < Width && Y >= 0 && Y < Height)
-                    put(int(X), int(Y), colour);
-            }
-            ++py;
-            if (err < 0) {
-                err += 2 * py + 1;
-            } else {
-                --px;
-                err += 2 * (py - px) + 1;
-            }
+        if (cx + R < 0 || cx - R >= Width || cy + R < 0 || cy - R >= Height)
+            return;
+        // A ring wider than the canvas is walked in 64 bits; any other in plain
+        // ints, without a bounds check when it lies inside.
+        const bool inside = cx - R >= 0 && cx + R < Width && cy - R >= 0 && cy + R < Height;
+        if (R > Width + Height) {
+            withInk(colour, [&](auto ink) { farRing<decltype(ink)::value>(cx, cy, R, colour); });
+        } else {
+            withInk(colour, [&](auto ink) {
+                using I = decltype(ink);
+                if (inside)
+                    ring<I::value, false>(int(cx), int(cy), int(R), colour);
+                else
+                    ring<I::value, true>(int(cx), int(cy), int(R), colour);
+            });
         }
         const qint64 x0 = std::max<qint64>(cx - R, 0), x1 = std::min<qint64>(cx + R, Width - 1);
         const qint64 y0 = std::max<qint64>(cy - R, 0), y1 = std::min<qint64>(cy + R, Height - 1);
-        if (x0 <= x1 && y0 <= y1)
-            m_touched.markRect(QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1))));
+        m_touched.markRect(QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1))));
         return;
     }
 
@@ -384,11 +454,8 @@ bool Canvas::fill(int x, int y, QRgb border)
         // a row's stretch between border pixels is filled whole or not at all.
         if (line[p.x()] == border || filledRunAt(p.x(), py))
             continue;
-        int xl = p.x(), xr = p.x();
-        while (xl > 0 && line[xl - 1] != border)
-            --xl;
-        while (xr < Width - 1 && line[xr + 1] != border)
-            ++xr;
+        const int xl = int(std::find(std::make_reverse_iterator(line + p.x()), std::make_reverse_iterator(line), border).base() - line);
+        const int xr = int(std::find(line + p.x() + 1, line + Width, border) - line) - 1;
         span(py, xl, xr, m_fillColor);
         if (m_rowStamp[py] != m_generation) {
             m_rowStamp[py] = m_generation;
@@ -400,19 +467,19 @@ bool Canvas::fill(int x, int y, QRgb border)
             if (unsigned(ny) >= unsigned(Height))
                 continue;
             const QRgb *next = row(ny);
-            int i = xl;
-            while (i <= xr) {
-                if (next[i] == border) {
-                    ++i;
-                    continue;
-                }
+            const QRgb *end = next + xr + 1;
+            const QRgb *q = next + xl;
+            while (true) {
+                q = std::find_if(q, end, [border](QRgb c) { return c != border; });
+                if (q == end)
+                    break;
+                const int i = int(q - next);
                 if (const Run *done = filledRunAt(i, ny)) {
-                    i = done->x1 + 1;
+                    q = next + std::min(done->x1 + 1, xr + 1);
                     continue;
                 }
                 m_stack.push_back({ i, ny });
-                while (i <= xr && next[i] != border)
-                    ++i;
+                q = std::find(q, end, border);
             }
         }
     }

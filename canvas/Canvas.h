@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include <functional>
+#include <type_traits>
 #include <optional>
 #include <vector>
 
@@ -83,20 +84,41 @@ private:
     // A pixel inside the image. A pixel that now equals what a clear gives
     // needs no clearing any more: a border drawn and erased again leaves
     // nothing to clear.
-    void put(int x, int y, QRgb colour)
+    enum class Ink { Back, Other, OverPicture };
+    Ink inkOf(QRgb colour) const { return m_pictureBits ? Ink::OverPicture : colour == m_back ? Ink::Back : Ink::Other; }
+    template<Ink ink> void put(int x, int y, QRgb colour)
     {
         m_bits[qsizetype(y) * Width + x] = colour;
-        if (m_pictureBits ? m_pictureBits[qsizetype(y) * Width + x] != colour : colour != m_back)
+        if constexpr (ink == Ink::Back)
+            m_toClear.unset(x, y);
+        else if constexpr (ink == Ink::Other)
+            m_toClear.set(x, y);
+        else if (m_pictureBits[qsizetype(y) * Width + x] != colour)
             m_toClear.set(x, y);
         else
             m_toClear.unset(x, y);
+    }
+    // Runs f with the ink of the colour as a compile-time value.
+    template<typename F> void withInk(QRgb colour, F f)
+    {
+        switch (inkOf(colour)) {
+        case Ink::Back:
+            f(std::integral_constant<Ink, Ink::Back>());
+            break;
+        case Ink::Other:
+            f(std::integral_constant<Ink, Ink::Other>());
+            break;
+        case Ink::OverPicture:
+            f(std::integral_constant<Ink, Ink::OverPicture>());
+            break;
+        }
     }
     // The same for the back colour while there is no picture: an unmarked
     // pixel is known to hold it, so the image need not even be read there.
     void putBack(int x, int y)
     {
         if (m_toClear.test(x, y)) {
-            put(x, y, m_back);
+            put<Ink::Back>(x, y, m_back);
             m_touched.mark(x, y);
         }
     }
@@ -104,11 +126,15 @@ private:
     void thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
     // Calls put(x, y) for each pixel of the segment inside the clip; gives the
     // box of those pixels.
-    template<typename Put> QRect walkLine(float x1, float y1, float x2, float y2, const Clip &clip, Put put);
+    // With `erasing`, rows holding no marked pixel are passed over whole.
+    template<bool erasing = false, typename Put>
+    QRect walkLine(float x1, float y1, float x2, float y2, const Clip &clip, Put put);
     // Adds the tiles holding marked pixels, in the tile rows where `rows` has any.
     void addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const;
     void wideLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
     void drawCircle(float x, float y, float radius, QRgb colour);
+    template<Ink ink, bool clipped> void ring(int cx, int cy, int r, QRgb colour);
+    template<Ink ink> void farRing(qint64 cx, qint64 cy, qint64 r, QRgb colour);
     bool fill(int x, int y, QRgb border);
 
     QImage m_image;

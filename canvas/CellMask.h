@@ -133,6 +133,13 @@ private:
     void markCells(int row, int c0, int c1)
     {
         std::uint64_t *w = &m_bits[row * Words];
+        m_any = true;
+        if ((c0 >> 6) == (c1 >> 6)) {
+            const int hi = c1 & 63;
+            const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
+            w[c0 >> 6] |= upTo & ~((std::uint64_t(1) << (c0 & 63)) - 1);
+            return;
+        }
         for (int i = c0 >> 6; i <= (c1 >> 6); ++i) {
             const int lo = std::max(c0, i * 64) - i * 64, hi = std::min(c1, i * 64 + 63) - i * 64;
             const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;

@@ -13,13 +13,29 @@ public:
     static constexpr int WordsPerRow = (W + 63) / 64;
     static_assert(WordsPerRow <= 16, "the per-row summary is 16 bits");
 
-    bool test(int x, int y) const { return (m_bits[index(x, y)] >> (x & 63)) & 1; }
+    // The summary first: it is small enough to stay close at hand.
+    bool test(int x, int y) const
+    {
+        return ((m_rowWords[y] >> (x >> 6)) & 1) && ((m_bits[index(x, y)] >> (x & 63)) & 1);
+    }
     void set(int x, int y)
     {
         m_bits[index(x, y)] |= std::uint64_t(1) << (x & 63);
         noteWords(y, x >> 6, x >> 6);
     }
-    void unset(int x, int y) { m_bits[index(x, y)] &= ~(std::uint64_t(1) << (x & 63)); }
+    // Keeps the summary tight, so that a border drawn and erased again costs
+    // nothing later.
+    void unset(int x, int y)
+    {
+        if (!(m_bits[index(x, y)] &= ~(std::uint64_t(1) << (x & 63))))
+            m_rowWords[y] &= std::uint16_t(~(1u << (x >> 6)));
+    }
+    bool rowAny(int y) const { return m_rowWords[y] != 0; }
+    // Whether pixels x0..x1 of row y may hold set bits, by the summary alone.
+    bool mayHold(int y, int x0, int x1) const
+    {
+        return (m_rowWords[y] >> (x0 >> 6)) & ((2u << ((x1 >> 6) - (x0 >> 6))) - 1);
+    }
     void setSpan(int y, int x0, int x1)
     {
         forWords(y, x0, x1, [](std::uint64_t &w, std::uint64_t m) { w |= m; });
@@ -28,6 +44,10 @@ public:
     void unsetSpan(int y, int x0, int x1)
     {
         forWords(y, x0, x1, [](std::uint64_t &w, std::uint64_t m) { w &= ~m; });
+        for (int i = x0 >> 6; i <= (x1 >> 6); ++i) {
+            if (!m_bits[y * WordsPerRow + i])
+                m_rowWords[y] &= std::uint16_t(~(1u << i));
+        }
     }
 
     // Calls f(y, x0, x1) for every run of set pixels, row by row, and unsets them.
@@ -64,7 +84,14 @@ private:
 
     template<typename Op> void forWords(int y, int x0, int x1, Op op)
     {
-        for (int i = x0 >> 6; i <= (x1 >> 6); ++i) {
+        const int i0 = x0 >> 6, i1 = x1 >> 6;
+        if (i0 == i1) {
+            const int hi = x1 & 63;
+            const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
+            op(m_bits[y * WordsPerRow + i0], upTo & ~((std::uint64_t(1) << (x0 & 63)) - 1));
+            return;
+        }
+        for (int i = i0; i <= i1; ++i) {
             const int lo = i == (x0 >> 6) ? (x0 & 63) : 0;
             const int hi = i == (x1 >> 6) ? (x1 & 63) : 63;
             const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
