@@ -194,8 +194,8 @@ QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &c
             // offset reaches k.
             auto firstStepOf = [&](qint64 k) { return ((2 * k - 1) * am + 2 * an - 1) / (2 * an); };
             const qint64 kFirst = offset(lo), kLast = offset(hi);
-            for (qint64 k = kFirst; k <= kLast; ++k) {
-                const int y = int(n0 + sn * k);
+            int y = int(n0 + sn * kFirst);
+            for (qint64 k = kFirst; k <= kLast; ++k, y += int(sn)) {
                 if (!m_toClear.rowAny(y))
                     continue;
                 const qint64 i0 = k == kFirst ? lo : firstStepOf(k);
@@ -206,8 +206,16 @@ QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &c
                 for (qint64 i = i0; i <= i1; ++i)
                     put(int(m0 + sm * i), y);
             }
-            return {};
+        } else {
+            // One step per row; the column is worked out only in rows that
+            // hold marks.
+            int y = int(m0 + sm * lo);
+            for (qint64 i = lo; i <= hi; ++i, y += int(sm)) {
+                if (m_toClear.rowAny(y))
+                    put(int(n0 + sn * offset(i)), y);
+            }
         }
+        return {};
     }
     // Walk the steps with the remainder of the rounding carried along:
     // the same pixels as offset(i), without a division per pixel.
