@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +23,18 @@ qint64 toPixel(double v)
 double toCoordinate(double v)
 {
     return double(toPixel(v));
+}
+
+// Two pixels per store: the spans of a fill are short and many.
+void fillPixels(QRgb *p, int n, QRgb colour)
+{
+    const quint64 two = quint64(colour) | (quint64(colour) << 32);
+    for (; n >= 4; n -= 4, p += 4) {
+        std::memcpy(p, &two, 8);
+        std::memcpy(p + 2, &two, 8);
+    }
+    for (; n > 0; --n)
+        *p++ = colour;
 }
 
 } // namespace
@@ -59,7 +72,7 @@ void Canvas::span(int y, int x0, int x1, QRgb colour, const Clip &clip)
     x1 = std::min(x1, clip.x1);
     if (x0 > x1)
         return;
-    std::fill(row(y) + x0, row(y) + x1 + 1, colour);
+    fillPixels(row(y) + x0, x1 - x0 + 1, colour);
     m_touched.markSpan(y, x0, x1);
     if (m_pictureBits || colour != m_back)
         m_toClear.setSpan(y, x0, x1);
@@ -75,7 +88,7 @@ void Canvas::clear()
         if (m_pictureBits)
             std::copy_n(m_pictureBits + qsizetype(y) * Width + x0, x1 - x0 + 1, dst);
         else
-            std::fill_n(dst, x1 - x0 + 1, m_back);
+            fillPixels(dst, x1 - x0 + 1, m_back);
         m_touched.markSpan(y, x0, x1);
     });
     endDrawing();
@@ -452,18 +465,19 @@ bool Canvas::fill(int x, int y, QRgb border)
     }
     m_runs.clear();
     m_stack.clear();
-    m_stack.push_back({ x, y });
+    m_stack.push_back({ x, y, -1 });
     while (!m_stack.empty()) {
-        const QPoint p = m_stack.back();
+        const Seed p = m_stack.back();
         m_stack.pop_back();
-        const int py = p.y();
+        const int py = p.y;
         QRgb *line = row(py);
         // Border pixels never change and the rest never turn into border, so
-        // a row's stretch between border pixels is filled whole or not at all.
-        if (line[p.x()] == border || filledRunAt(p.x(), py))
+        // a row's stretch between border pixels is filled whole or not at all,
+        // and an end found while seeding stays valid.
+        if (line[p.x] == border || filledRunAt(p.x, py))
             continue;
-        const int xl = int(std::find(std::make_reverse_iterator(line + p.x()), std::make_reverse_iterator(line), border).base() - line);
-        const int xr = int(std::find(line + p.x() + 1, line + Width, border) - line) - 1;
+        const int xl = int(std::find(std::make_reverse_iterator(line + p.x), std::make_reverse_iterator(line), border).base() - line);
+        const int xr = p.right >= 0 ? p.right : int(std::find(line + p.x + 1, line + Width, border) - line) - 1;
         span(py, xl, xr, m_fillColor);
         if (m_rowStamp[py] != m_generation) {
             m_rowStamp[py] = m_generation;
@@ -486,8 +500,8 @@ bool Canvas::fill(int x, int y, QRgb border)
                     q = next + std::min(done->x1 + 1, xr + 1);
                     continue;
                 }
-                m_stack.push_back({ i, ny });
                 q = std::find(q, end, border);
+                m_stack.push_back({ i, ny, q < end ? int(q - next) - 1 : -1 });
             }
         }
     }

@@ -168,5 +168,10 @@ private:
     std::vector<int> m_rowFirstRun;
     std::vector<quint32> m_rowStamp;
     quint32 m_generation = 0;
-    std::vector<QPoint> m_stack;
+    struct Seed
+    {
+        int x, y;
+        int right; // the stretch's last pixel when already known, else -1
+    };
+    std::vector<Seed> m_stack;
 };

@@ -44,7 +44,15 @@ void LineObject::invalidate() const
     const auto seg = clipped(QLineF(m_x1, m_y1, m_x2, m_y2), paintArea(m_owner->m_bounds));
     if (!seg)
         return;
-    m_owner->invalidateBand(*seg, m_width / 2 + 2);
+    // Short pieces, so a long diagonal asks for a band along it, not its whole box.
+    const double pad = m_width / 2 + 2;
+    const int pieces = std::max(1, int(std::ceil(seg->length() / 32)));
+    const double dx = seg->dx() / pieces, dy = seg->dy() / pieces;
+    for (int i = 0; i < pieces; ++i) {
+        const double ax = seg->x1() + dx * i, ay = seg->y1() + dy * i;
+        const double bx = ax + dx, by = ay + dy;
+        m_owner->invalidate(std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad, std::max(ay, by) + pad);
+    }
 }
 
 void ShapeObject::invalidate() const
@@ -118,40 +126,6 @@ void Overlay::invalidate(double x0, double y0, double x1, double y1)
         return;
     m_dirty.markBox(int(left), int(top), int(right), int(bottom));
     if (!m_notified) {
-        m_notified = true;
-        if (m_notify)
-            m_notify();
-    }
-}
-
-// Row of tiles by row of tiles, the part of the segment that can reach it, so
-// a long diagonal asks for a band along it, not its whole box.
-void Overlay::invalidateBand(const QLineF &seg, double pad)
-{
-    const double yMin = std::min(seg.y1(), seg.y2()), yMax = std::max(seg.y1(), seg.y2());
-    const double top = std::max(std::floor(yMin - pad), double(m_bounds.top()));
-    const double bottom = std::min(std::ceil(yMax + pad), double(m_bounds.bottom()));
-    if (!(top <= bottom))
-        return;
-    constexpr int TileHeight = Canvas::Tiles::CellHeight;
-    const double dx = seg.dx(), dy = seg.dy();
-    bool marked = false;
-    for (int y0 = int(top) / TileHeight * TileHeight; y0 <= int(bottom); y0 += TileHeight) {
-        // The segment's points no further than pad above or below this row of tiles.
-        const double from = std::clamp(y0 - pad, yMin, yMax), to = std::clamp(y0 + TileHeight - 1 + pad, yMin, yMax);
-        double xa = seg.x1(), xb = seg.x2();
-        if (dy != 0) {
-            xa = seg.x1() + (from - seg.y1()) / dy * dx;
-            xb = seg.x1() + (to - seg.y1()) / dy * dx;
-        }
-        const double left = std::max(std::floor(std::min(xa, xb) - pad), double(m_bounds.left()));
-        const double right = std::min(std::ceil(std::max(xa, xb) + pad), double(m_bounds.right()));
-        if (left <= right) {
-            m_dirty.markBox(int(left), std::max(y0, int(top)), int(right), std::min(y0 + TileHeight - 1, int(bottom)));
-            marked = true;
-        }
-    }
-    if (marked && !m_notified) {
         m_notified = true;
         if (m_notify)
             m_notify();

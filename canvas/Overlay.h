@@ -3,7 +3,6 @@
 #include "Canvas.h"
 #include "CellMask.h"
 
-#include <QLineF>
 #include <QRegion>
 #include <QRgb>
 
@@ -106,8 +105,6 @@ private:
     friend class ShapeObject;
     // Inclusive pixel bounds.
     void invalidate(double x0, double y0, double x1, double y1);
-    // The pixels within pad of the segment, in both axes.
-    void invalidateBand(const QLineF &segment, double pad);
 
     QRect m_bounds;
     std::vector<std::unique_ptr<LineObject>> m_lines;

@@ -64,8 +64,10 @@ void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QImage &image = m_canvas.image();
-    for (const QRect &r : event->region())
-        painter.drawImage(r, image, r);
+    for (const QRect &r : event->region()) {
+        const QImage part(image.constScanLine(r.top()) + r.left() * 4, r.width(), r.height(), image.bytesPerLine(), image.format());
+        painter.drawImage(r.topLeft(), part);
+    }
     m_overlay.paint(painter);
 }
 
