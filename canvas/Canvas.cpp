@@ -171,30 +171,14 @@ QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &c
     // The minor offset grows with the step; keep the steps where it is inside too.
     const qint64 minOffset = sn > 0 ? minorLo - n0 : n0 - minorHi;
     const qint64 maxOffset = sn > 0 ? minorHi - n0 : n0 - minorLo;
-    if (offset(lo) < minOffset) {
-        qint64 a = lo, b = hi + 1;
-        while (a < b) {
-            const qint64 mid = a + (b - a) / 2;
-            if (offset(mid) < minOffset)
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        lo = a;
-    }
+    // The first step whose offset reaches k, for k >= 1 (and an > 0).
+    auto firstStepOf = [&](qint64 k) { return ((2 * k - 1) * am + 2 * an - 1) / (2 * an); };
+    if (offset(lo) < minOffset)
+        lo = an == 0 ? hi + 1 : std::max(lo, firstStepOf(minOffset));
     if (lo > hi)
         return {};
-    if (offset(hi) > maxOffset) {
-        qint64 a = lo - 1, b = hi;
-        while (a < b) {
-            const qint64 mid = b - (b - a) / 2;
-            if (offset(mid) > maxOffset)
-                b = mid - 1;
-            else
-                a = mid;
-        }
-        hi = a;
-    }
+    if (offset(hi) > maxOffset)
+        hi = maxOffset < 0 ? lo - 1 : std::min(hi, firstStepOf(maxOffset + 1) - 1);
     if (lo > hi)
         return {};
     if (am == 0) {
@@ -203,9 +187,7 @@ QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &c
     }
     if constexpr (erasing) {
         if (xMajor) {
-            // Row by row: the first step in row k is the first whose rounded
-            // offset reaches k.
-            auto firstStepOf = [&](qint64 k) { return ((2 * k - 1) * am + 2 * an - 1) / (2 * an); };
+            // Row by row: row k starts at the first step whose offset reaches k.
             const qint64 kFirst = offset(lo), kLast = offset(hi);
             int y = int(n0 + sn * kFirst);
             for (qint64 k = kFirst; k <= kLast; ++k, y += int(sn)) {
@@ -527,11 +509,14 @@ void Canvas::addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const
     for (int tr = 0; tr < ScreenMask::Rows; ++tr) {
         if (rows && !rows->rowAny(tr))
             continue;
+        // The tile row's pixel rows folded into one, then a bit per 8 pixels.
+        quint64 folded[ClearMask::WordsPerRow] = {};
         const int yEnd = std::min((tr + 1) * ScreenMask::CellHeight, Height);
-        for (int y = tr * ScreenMask::CellHeight; y < yEnd; ++y) {
-            m_toClear.forEachWord(y, [&](int word, quint64 bits) {
-                to.markWord(tr, word >> 3, nonZeroBytes(bits) << ((word * 8) & 63));
-            });
+        for (int y = tr * ScreenMask::CellHeight; y < yEnd; ++y)
+            m_toClear.forEachWord(y, [&](int word, quint64 bits) { folded[word] |= bits; });
+        for (int word = 0; word < ClearMask::WordsPerRow; ++word) {
+            if (folded[word])
+                to.markWord(tr, word >> 3, nonZeroBytes(folded[word]) << ((word * 8) & 63));
         }
     }
 }

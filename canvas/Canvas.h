@@ -56,8 +56,8 @@ public:
     int fontSize() const { return m_fontSize; }
     void setFontSize(int points) { m_fontSize = points; }
 
-    // The screen's grid: 8 x 8 tiles over the canvas.
-    using Tiles = CellMask<Width, Height, 3>;
+    // The screen's grid: tiles 8 pixels wide and 16 high over the canvas.
+    using Tiles = CellMask<Width, Height, 4>;
 
     // The pixels that may have changed since the last call, in tiles.
     QRegion takeChangedRegion();
