@@ -46,7 +46,7 @@ void LineObject::invalidate() const
         return;
     // Short pieces, so a long diagonal asks for a band along it, not its whole box.
     const double pad = m_width / 2 + 2;
-    const int pieces = std::max(1, int(std::ceil(seg->length() / 32)));
+    const int pieces = std::max(1, int(std::ceil(seg->length() / 48)));
     const double dx = seg->dx() / pieces, dy = seg->dy() / pieces;
     for (int i = 0; i < pieces; ++i) {
         const double ax = seg->x1() + dx * i, ay = seg->y1() + dy * i;

@@ -64,8 +64,12 @@ void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QImage &image = m_canvas.image();
+    // A view of each rectangle, not the whole image with a source rectangle:
+    // the painter then copies it in place instead of handing the whole image
+    // to its worker threads once per rectangle.
     for (const QRect &r : event->region()) {
-        const QImage part(image.constScanLine(r.top()) + r.left() * 4, r.width(), r.height(), image.bytesPerLine(), image.format());
+        const QImage part(image.constScanLine(r.top()) + r.left() * int(sizeof(QRgb)), r.width(), r.height(),
+                          image.bytesPerLine(), image.format());
         painter.drawImage(r.topLeft(), part);
     }
     m_overlay.paint(painter);
