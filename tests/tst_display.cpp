@@ -206,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(mixedBlocks(screen, QRect(CanvasOrigin + QPoint(150, 100), QSize(250, 400)), 2) > 100);
         QVERIFY(mixedBlocks(screen, form.Label2[0]->geometry().translated(CanvasOrigin), 2) > 10);
         QVERIFY(mixedBlocks(screen, form.Label1->geometry(), 2) > 50);
-        // A side stays 4 logical pixels wide: 8 device pixels across its horizontal run.
+        // A side is 4 logical pixels wide, not 4 device pixels: a horizontal cut
+        // through A-B at y = 300 crosses about 4.7 logical, 9.4 device pixels of it.
         int white = 0;
         const int row = (CanvasOrigin.y() + 300) * 2;
         for (int X = (CanvasOrigin.x() + 250) * 2; X < (CanvasOrigin.x() + 300) * 2; ++X)
