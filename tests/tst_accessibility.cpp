@@ -30,6 +30,13 @@ QStringList names(const QList<QWidget *> &widgets)
 
 // Top row left to right (each group's upper line before its lower line), then
 // the right-hand column from top to bottom.
+QStringList nameChanges;
+void recordNameChange(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::NameChanged && event->object())
+        nameChanges << event->object()->objectName();
+}
+
 const QStringList layoutOrder = {
     "Command5", "Option2_0", "Option2_1", "Option2_2", "Option2_3",
     "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4",
@@ -100,6 +107,32 @@ private Q_SLOTS:
         const QStringList moved = { " 29", " 34", " 51", " 34", " 32", " 180" };
         for (int k = 0; k <= 5; ++k)
             QCOMPARE(accessible(form.Label5[k])->text(QAccessible::Name), moved[k]);
+    }
+
+    // With a screen reader's bridge switched on (CTest runs this case once more
+    // that way), a drag announces exactly the values that changed.
+    void valueChangesAreAnnounced()
+    {
+        const bool bridge = qEnvironmentVariableIsSet("TST_ACCESSIBILITY_BRIDGE");
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (!bridge)
+            QSKIP("needs the accessibility bus");
+        QTRY_VERIFY(QAccessible::isActive());
+        nameChanges.clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordNameChange);
+        // B to (400, 500): A, B and C change (29, 34, 51), D, E and the total stay.
+        QTest::mousePress(form.gamen, Qt::LeftButton, {}, QPoint(150, 500));
+        QTest::mouseMove(form.gamen, QPoint(400, 500));
+        QTest::mouseRelease(form.gamen, Qt::LeftButton, {}, QPoint(400, 500));
+        QAccessible::installUpdateHandler(previous);
+        QStringList values;
+        for (const QString &name : std::as_const(nameChanges)) {
+            if (name.startsWith(QLatin1String("Label5_")))
+                values << name;
+        }
+        QCOMPARE(values, (QStringList{ "Label5_0", "Label5_1", "Label5_2" }));
     }
 
     void canvasIsADescribedPicture()
