@@ -1,0 +1,81 @@
+#pragma once
+
+// Drives a Form1 the way a pupil does: real button clicks, pointer events on the canvas.
+
+#include "Form1.h"
+#include "Gamen.h"
+#include "Overlay.h"
+#include "Palette.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace board {
+
+inline int count(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        n += int(std::count(row, row + image.width(), colour));
+    }
+    return n;
+}
+
+inline std::unique_ptr<Form1> shownForm()
+{
+    auto form = std::make_unique<Form1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qFatal("window not exposed");
+    return form;
+}
+
+// Pointer events are sent straight to the canvas: QTest's own moves only
+// arrive while one of its buttons is held.
+class Pointer
+{
+public:
+    explicit Pointer(Form1 &form) : m_canvas(form.gamen) { }
+
+    void press(Qt::MouseButton button, QPointF p)
+    {
+        m_held |= button;
+        send(QEvent::MouseButtonPress, button, p);
+    }
+    void move(QPointF p) { send(QEvent::MouseMove, Qt::NoButton, p); }
+    void release(Qt::MouseButton button, QPointF p)
+    {
+        m_held &= ~Qt::MouseButtons(button);
+        send(QEvent::MouseButtonRelease, button, p);
+    }
+    // Press, move in `steps` straight steps, release.
+    void drag(QPointF from, QPointF to, int steps = 4, Qt::MouseButton button = Qt::LeftButton)
+    {
+        press(button, from);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (double(i) / steps));
+        release(button, to);
+    }
+
+private:
+    void send(QEvent::Type type, Qt::MouseButton button, QPointF p)
+    {
+        QMouseEvent e(type, p, m_canvas->mapToGlobal(p), button, m_held, Qt::NoModifier);
+        QApplication::sendEvent(m_canvas, &e);
+    }
+
+    Gamen *m_canvas;
+    Qt::MouseButtons m_held;
+};
+
+inline const QImage &image(Form1 &form)
+{
+    return form.gamen->canvas().image();
+}
+
+} // namespace board
