@@ -10,7 +10,7 @@
 #   REALPRINT_PDF_DIR    where the PDF printer writes its pages
 #   REALPRINT_QUEUE      the name to give the PDF queue (it also picks the driver's settings)
 #   REALPRINT_PPD        the PDF printer's driver file, for lpadmin -P
-#   REALPRINT_CUPSD_PID  the daemon, for a command that stops it itself
+#   REALPRINT_CUPSD_PID  the daemon, for a command that freezes or stops it itself
 #   REALPRINT_LOG        the daemon's error log
 # Exits 77 (skipped) where no daemon with the PDF printer can be started.
 set -euo pipefail
@@ -29,6 +29,14 @@ backend=/usr/lib/cups/backend/cups-pdf
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 [ -x "$backend" ] && [ -f "$ppd" ] || skip "the PDF printer driver (printer-driver-cups-pdf) is missing; scripts/deps.sh installs it"
 
+# Settings left behind by a run that was killed outright.
+for stale in /etc/cups/cups-pdf-quintora-print-*.conf; do
+    [ -e "$stale" ] || continue
+    owner=${stale##*-}
+    owner=${owner%.conf}
+    kill -0 "$owner" 2>/dev/null || rm -f "$stale"
+done
+
 work=$(mktemp -d)
 # Filters run as the daemon's unprivileged user and must reach the spool below.
 chmod 755 "$work"
@@ -39,6 +47,8 @@ cupsd_pid=
 
 cleanup() {
     if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
+        # A daemon frozen by the test must run again to hear the request to stop.
+        kill -CONT "$cupsd_pid" 2>/dev/null || true
         kill -TERM "$cupsd_pid" 2>/dev/null || true
     fi
     [ -n "$cupsd_pid" ] && wait "$cupsd_pid" 2>/dev/null || true
@@ -46,6 +56,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 mkdir -p "$work/etc" "$work/spool" "$work/cache" "$work/state" "$work/log" "$work/pdf" "$work/pdf-spool" "$work/home"
 chmod 755 "$work/log" "$work/pdf-spool"

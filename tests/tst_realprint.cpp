@@ -267,6 +267,22 @@ private Q_SLOTS:
         checkPrints(QStringLiteral("許可"));
     }
 
+    void daemonNotAnswering()
+    {
+        const pid_t daemon = qEnvironmentVariableIntValue("REALPRINT_CUPSD_PID");
+        QVERIFY(daemon > 0);
+        // Frozen: it still takes connections but serves none.
+        QCOMPARE(::kill(daemon, SIGSTOP), 0);
+        struct Resume
+        {
+            pid_t pid;
+            ~Resume() { ::kill(pid, SIGCONT); }
+        } resume{ daemon };
+        checkRefused(QStringLiteral("無応答"), QStringLiteral("返事がありません。"));
+        QCOMPARE(::kill(daemon, SIGCONT), 0);
+        checkPrints(QStringLiteral("応答再開"));
+    }
+
     void daemonStoppedBetweenPrints()
     {
         checkPrints(QStringLiteral("一回目"));

@@ -45,6 +45,15 @@ public:
 
     bool reachable() const { return m_http != nullptr; }
 
+    // A daemon that takes connections but does not serve them is found out here,
+    // before Qt asks it anything without a time limit.
+    bool answers() const
+    {
+        cupsGetDefault2(m_http);
+        const ipp_status_t status = cupsLastError();
+        return status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_FOUND;
+    }
+
     // Why the queue would not print now; a null failure when it would.
     PrintFailure queueProblem(const QString &printerId) const
     {
@@ -56,7 +65,7 @@ public:
         if (!dest) {
             if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
                 return { printerText("プリンター「%1」が見つかりません。", printerId), lastCupsError() };
-            return { QStringLiteral("印刷サービス（CUPS）から返事がありません。"), lastCupsError() };
+            return { QStringLiteral("印刷サービス（CUPS）から返事がありません。"), QString::fromLocal8Bit(cupsServer()) };
         }
         const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
         const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
@@ -88,10 +97,12 @@ QRect FitOnPage(const QSize &image, const QRect &page)
 
 PrintFailure PrintWindowImage(const QPixmap &window)
 {
-    // Asked first: Qt's own calls to an absent service may wait far longer.
+    // Asked first: Qt's own calls to a service that does not answer wait without end.
     const PrintService service;
     if (!service.reachable())
         return { QStringLiteral("印刷サービス（CUPS）に接続できません。"), QString::fromLocal8Bit(cupsServer()) };
+    if (!service.answers())
+        return { QStringLiteral("印刷サービス（CUPS）から返事がありません。"), QString::fromLocal8Bit(cupsServer()) };
 
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull())
