@@ -18,6 +18,11 @@ QString printerText(const char *format, const QString &printer)
     return QString::fromUtf8(format).arg(printer);
 }
 
+QString serverText()
+{
+    return QStringLiteral("接続先：") + QString::fromLocal8Bit(cupsServer());
+}
+
 QString lastCupsError()
 {
     return QString::fromUtf8(cupsLastErrorString());
@@ -65,12 +70,13 @@ public:
         if (!dest) {
             if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
                 return { printerText("プリンター「%1」が見つかりません。", printerId), lastCupsError() };
-            return { QStringLiteral("印刷サービス（CUPS）から返事がありません。"), QString::fromLocal8Bit(cupsServer()) };
+            return { printerText("プリンター「%1」の様子を印刷サービス（CUPS）から聞けませんでした。", printerId),
+                     lastCupsError() };
         }
         const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
         const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
         const char *reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
-        const QString detail = reasons ? QString::fromUtf8(reasons) : QString();
+        const QString detail = reasons && qstrcmp(reasons, "none") != 0 ? QString::fromUtf8(reasons) : QString();
         PrintFailure problem;
         if (accepting && qstrcmp(accepting, "false") == 0)
             problem = { printerText("プリンター「%1」が印刷を受け付けていません。", printerId), detail };
@@ -100,9 +106,9 @@ PrintFailure PrintWindowImage(const QPixmap &window)
     // Asked first: Qt's own calls to a service that does not answer wait without end.
     const PrintService service;
     if (!service.reachable())
-        return { QStringLiteral("印刷サービス（CUPS）に接続できません。"), QString::fromLocal8Bit(cupsServer()) };
+        return { QStringLiteral("印刷サービス（CUPS）に接続できません。"), serverText() };
     if (!service.answers())
-        return { QStringLiteral("印刷サービス（CUPS）から返事がありません。"), QString::fromLocal8Bit(cupsServer()) };
+        return { QStringLiteral("印刷サービス（CUPS）から返事がありません。"), serverText() };
 
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull())

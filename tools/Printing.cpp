@@ -15,13 +15,13 @@ const QString PrintTitle = QStringLiteral("印刷");
 // Printer names come from the print service and may hold anything: shown as plain text.
 void TellNothingPrinted(QWidget *parent, const PrintFailure &failure)
 {
-    QMessageBox box(QMessageBox::Warning, PrintTitle,
-                    QStringLiteral("何も印刷されませんでした。\n\n%1\nプリンターを確かめてから、もう一度「印刷」を押してください。")
-                        .arg(failure.reason),
-                    QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
+    QString text = QStringLiteral("何も印刷されませんでした。\n\n%1\nプリンターを確かめてから、もう一度「印刷」を押してください。")
+                       .arg(failure.reason);
+    // What the print service said, for whoever looks after the printer.
     if (!failure.detail.isEmpty())
-        box.setDetailedText(failure.detail);
+        text += QStringLiteral("\n\n（%1）").arg(failure.detail);
+    QMessageBox box(QMessageBox::Warning, PrintTitle, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -30,7 +30,12 @@ void TellNothingPrinted(QWidget *parent, const PrintFailure &failure)
 void Form1::Command6_Click()
 {
     const QString prompt = QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。");
-    const QString name = QInputDialog::getText(this, PrintTitle, prompt);
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(PrintTitle);
+    dialog.setLabelText(prompt);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    const QString name = dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     if (name.isEmpty())
         return;
     // A name is never read as markup.
