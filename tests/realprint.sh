@@ -12,7 +12,8 @@
 #   REALPRINT_PPD        the PDF printer's driver file, for lpadmin -P
 #   REALPRINT_CUPSD_PID  the daemon, for a command that freezes or stops it itself
 #   REALPRINT_LOG        the daemon's error log
-# Exits 77 (skipped) where no daemon with the PDF printer can be started.
+# Exits 77 (skipped) where it cannot run such a daemon: not root, or the
+# printing packages missing. A daemon that fails to start as root is a failure.
 set -euo pipefail
 
 skip() {
@@ -22,7 +23,7 @@ skip() {
 
 [ $# -ge 1 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || skip "printing for real needs root: the PDF printer driver only runs under a CUPS daemon started as root"
-for tool in cupsd cupsctl lpadmin lpstat pdfinfo pdftoppm; do
+for tool in cupsd cupsctl lpadmin lpstat cupsaccept cupsreject cupsenable cupsdisable pdfinfo pdftoppm; do
     command -v "$tool" >/dev/null || skip "$tool is missing; scripts/deps.sh installs it"
 done
 backend=/usr/lib/cups/backend/cups-pdf
