@@ -9,7 +9,7 @@ packages=(
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xdotool imagemagick
     desktop-file-utils libxml2-utils at-spi2-core dbus-daemon dbus-bin
-    cups cups-client printer-driver-cups-pdf poppler-utils
+    libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils
     libbenchmark-dev
 )
 
