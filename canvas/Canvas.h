@@ -7,17 +7,17 @@
 #include <QRegion>
 
 #include <functional>
-#include <type_traits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 // The canvas's retained image and its drawing operations. Everything is drawn
 // with exact colours (no smoothing): the sector painter's fill stops only at
 // pure white, and its erasing must cover exactly what it drew.
 //
-// Pixel centres sit on whole coordinates. Every write marks what it touched,
-// so a clear restores only the pieces of rows drawn since the last one and the
-// screen repaints only the tiles that changed.
+// Pixel centres sit on whole coordinates. Every pixel that differs from what a
+// clear gives is marked, so a clear restores only those, and the screen is
+// asked for only the tiles that may have changed.
 class Canvas
 {
 public:
@@ -59,7 +59,8 @@ public:
     // The screen's grid: tiles 8 pixels wide and 16 high over the canvas.
     using Tiles = CellMask<Width, Height, 4>;
 
-    // The pixels that may have changed since the last call, in tiles.
+    // The pixels that may have changed since the last call, in tiles; the
+    // second form adds them to `into`.
     QRegion takeChangedRegion();
     void takeChangedTiles(Tiles &into);
     // Called when the image first changes after takeChangedRegion().
@@ -81,11 +82,14 @@ private:
     QRgb *row(int y) { return m_bits + qsizetype(y) * Width; }
     void beginDrawing();
     void endDrawing();
+    // How a write changes the clear marks: the back colour while there is no
+    // picture unmarks, any other colour marks, and over a picture it depends
+    // on the picture's pixel.
+    enum class Ink { Back, Other, OverPicture };
+    Ink inkOf(QRgb colour) const { return m_pictureBits ? Ink::OverPicture : colour == m_back ? Ink::Back : Ink::Other; }
     // A pixel inside the image. A pixel that now equals what a clear gives
     // needs no clearing any more: a border drawn and erased again leaves
     // nothing to clear.
-    enum class Ink { Back, Other, OverPicture };
-    Ink inkOf(QRgb colour) const { return m_pictureBits ? Ink::OverPicture : colour == m_back ? Ink::Back : Ink::Other; }
     template<Ink ink> void put(int x, int y, QRgb colour)
     {
         m_bits[qsizetype(y) * Width + x] = colour;
@@ -124,9 +128,9 @@ private:
     }
     void span(int y, int x0, int x1, QRgb colour, const Clip &clip = WholeImage);
     void thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
-    // Calls put(x, y) for each pixel of the segment inside the clip; gives the
-    // box of those pixels.
-    // With `erasing`, rows holding no marked pixel are passed over whole.
+    // Calls put(x, y) for each pixel of the segment inside the clip and gives
+    // the box of those pixels; with `erasing`, only in rows that hold marked
+    // pixels, and no box.
     template<bool erasing = false, typename Put>
     QRect walkLine(float x1, float y1, float x2, float y2, const Clip &clip, Put put);
     // Adds the tiles holding marked pixels, in the tile rows where `rows` has any.
