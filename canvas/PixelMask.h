@@ -10,7 +10,8 @@
 template<int W, int H> class PixelMask
 {
 public:
-    static constexpr int WordsPerRow = (W + 63) / 64;
+    // Rows padded to a power of two words: the index is a shift, not a product.
+    static constexpr int WordsPerRow = std::bit_ceil(unsigned((W + 63) / 64));
     static_assert(WordsPerRow <= 16, "the per-row summary is 16 bits");
 
     // The summary first: it is small enough to stay close at hand.
