@@ -186,17 +186,31 @@ void Extreme_sharpTips(benchmark::State &state)
     runDrag(state, board, 1);
 }
 
-BENCHMARK(Floor_copyImage)->Name(FloorName)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Drag_step)->Name("Drag/step")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Drag_nonClear)->Name("Drag/nonClear")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Right_press)->Name("RightPress/repaint")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memo_thickSegment)->Name("Memo/thickSegment")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Memo_eraserSegment)->Name("Memo/eraserSegment")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Extreme_oneVertexFar)->Name("Extreme/oneVertexFar")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Extreme_allVerticesFar)->Name("Extreme/allVerticesFar")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Extreme_allOnOnePoint)->Name("Extreme/allOnOnePoint")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Extreme_sharpTips)->Name("Extreme/sharpTips")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Drag_stepWithPaint)->Name("Drag/stepWithPaint")->Unit(benchmark::kMicrosecond);
+// Noise only ever adds time, so beside the median the fastest repetition is
+// kept too.
+double fastest(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+#define QUINTORA_CASE(function, name) \
+    BENCHMARK(function)->Name(name)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest)
+
+QUINTORA_CASE(Floor_copyImage, FloorName);
+QUINTORA_CASE(Drag_step, "Drag/step");
+QUINTORA_CASE(Drag_nonClear, "Drag/nonClear");
+QUINTORA_CASE(Right_press, "RightPress/repaint");
+QUINTORA_CASE(Memo_thickSegment, "Memo/thickSegment");
+QUINTORA_CASE(Memo_eraserSegment, "Memo/eraserSegment");
+QUINTORA_CASE(Extreme_oneVertexFar, "Extreme/oneVertexFar");
+QUINTORA_CASE(Extreme_allVerticesFar, "Extreme/allVerticesFar");
+QUINTORA_CASE(Extreme_allOnOnePoint, "Extreme/allOnOnePoint");
+QUINTORA_CASE(Extreme_sharpTips, "Extreme/sharpTips");
+QUINTORA_CASE(Drag_stepWithPaint, "Drag/stepWithPaint");
+
+const char *const caseOrder[] = { FloorName, "Drag/step", "Drag/nonClear", "RightPress/repaint", "Memo/thickSegment",
+                                  "Memo/eraserSegment", "Extreme/oneVertexFar", "Extreme/allVerticesFar",
+                                  "Extreme/allOnOnePoint", "Extreme/sharpTips", "Drag/stepWithPaint" };
 
 // The console table, then every case's time as a multiple of the floor's.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -208,41 +222,49 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred || run.iterations == 0)
                 continue;
-            // With repetitions, the median stands for the case.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
-                continue;
-            const std::string name = run.run_name.str();
-            if (median || !m_fromMedian.count(name)) {
-                m_order.push_back(name);
-                m_time[name] = run.GetAdjustedRealTime();
-                m_fromMedian[name] = median;
-            }
+            Times &t = m_times[run.run_name.str()];
+            if (run.run_type != Run::RT_Aggregate)
+                t.single = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                t.median = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "min")
+                t.fastest = run.GetAdjustedRealTime();
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto floor = m_time.find(FloorName);
-        if (floor == m_time.end() || floor->second <= 0) {
+        const auto floor = m_times.find(FloorName);
+        if (floor == m_times.end()) {
             std::printf("\nNo floor measured in this run: no ratios.\n");
             return;
         }
-        std::printf("\nRatio to the floor (%s, %.2f us):\n", FloorName, floor->second);
-        std::vector<std::string> seen;
-        for (const std::string &name : m_order) {
-            if (std::find(seen.begin(), seen.end(), name) != seen.end())
+        const Times &f = floor->second;
+        const bool repeated = f.median > 0;
+        if (repeated)
+            std::printf("\nRatio to the floor (%s: median %.2f us, fastest %.2f us):\n  %-28s %8s %8s\n", FloorName,
+                        f.median, f.fastest, "", "median", "fastest");
+        else
+            std::printf("\nRatio to the floor (%s, %.2f us):\n", FloorName, f.single);
+        for (const char *name : caseOrder) {
+            const auto it = m_times.find(name);
+            if (it == m_times.end())
                 continue;
-            seen.push_back(name);
-            std::printf("  %-28s %8.3f\n", name.c_str(), m_time[name] / floor->second);
+            const Times &t = it->second;
+            if (repeated)
+                std::printf("  %-28s %8.3f %8.3f\n", name, t.median / f.median, t.fastest / f.fastest);
+            else
+                std::printf("  %-28s %8.3f\n", name, t.single / f.single);
         }
     }
 
 private:
-    std::vector<std::string> m_order;
-    std::map<std::string, double> m_time;
-    std::map<std::string, bool> m_fromMedian;
+    struct Times
+    {
+        double single = 0, median = 0, fastest = 0;
+    };
+    std::map<std::string, Times> m_times;
 };
 
 } // namespace

@@ -187,14 +187,19 @@ QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &c
     }
     if constexpr (erasing) {
         if (xMajor) {
-            // Row by row: row k starts at the first step whose offset reaches k.
+            // Row by row: row k starts at the first step whose offset reaches
+            // k; each row's end is the next row's start, so a run of marked
+            // rows costs one division per row.
             const qint64 kFirst = offset(lo), kLast = offset(hi);
+            qint64 nextStart = -1, nextK = kFirst - 1;
             int y = int(n0 + sn * kFirst);
             for (qint64 k = kFirst; k <= kLast; ++k, y += int(sn)) {
                 if (!m_toClear.rowAny(y))
                     continue;
-                const qint64 i0 = k == kFirst ? lo : firstStepOf(k);
-                const qint64 i1 = k == kLast ? hi : firstStepOf(k + 1) - 1;
+                const qint64 i0 = k == kFirst ? lo : k == nextK ? nextStart : firstStepOf(k);
+                nextK = k + 1;
+                nextStart = k == kLast ? hi + 1 : firstStepOf(k + 1);
+                const qint64 i1 = nextStart - 1;
                 const int xa = int(m0 + sm * i0), xb = int(m0 + sm * i1);
                 if (!m_toClear.mayHold(y, std::min(xa, xb), std::max(xa, xb)))
                     continue;
@@ -203,11 +208,25 @@ QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &c
             }
         } else {
             // One step per row; the column is worked out only in rows that
-            // hold marks.
+            // hold marks, carried along from one such row to the next.
+            const qint64 twoAm = 2 * am, twoAn = 2 * an;
+            qint64 carried = lo - 2, rem = 0, off = 0;
             int y = int(m0 + sm * lo);
             for (qint64 i = lo; i <= hi; ++i, y += int(sm)) {
-                if (m_toClear.rowAny(y))
-                    put(int(n0 + sn * offset(i)), y);
+                if (!m_toClear.rowAny(y))
+                    continue;
+                if (i == carried + 1) {
+                    rem += twoAn;
+                    const bool carry = rem >= twoAm;
+                    rem -= carry ? twoAm : 0;
+                    off += carry ? 1 : 0;
+                } else {
+                    const qint64 num = 2 * i * an + am;
+                    off = num / twoAm;
+                    rem = num % twoAm;
+                }
+                carried = i;
+                put(int(n0 + sn * off), y);
             }
         }
         return {};
