@@ -186,40 +186,46 @@ QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &c
         return QRect(int(X0), int(Y0), 1, 1);
     }
     if constexpr (erasing) {
+        // Only rows holding marks are visited; the order of the pixels of one
+        // line does not matter.
         if (xMajor) {
-            // Row by row: row k starts at the first step whose offset reaches
-            // k; each row's end is the next row's start, so a run of marked
-            // rows costs one division per row.
+            // Row k starts at the first step whose offset reaches k; each row's
+            // end is the next row's start.
             const qint64 kFirst = offset(lo), kLast = offset(hi);
-            qint64 nextStart = -1, nextK = kFirst - 1;
-            int y = int(n0 + sn * kFirst);
-            for (qint64 k = kFirst; k <= kLast; ++k, y += int(sn)) {
-                if (!m_toClear.rowAny(y))
-                    continue;
-                const qint64 i0 = k == kFirst ? lo : k == nextK ? nextStart : firstStepOf(k);
-                nextK = k + 1;
-                nextStart = k == kLast ? hi + 1 : firstStepOf(k + 1);
-                const qint64 i1 = nextStart - 1;
+            const int yA = int(n0 + sn * kFirst), yB = int(n0 + sn * kLast);
+            qint64 prevK = kFirst - 2, prevStart = 0, prevEnd = 0;
+            m_toClear.forRowsWithAny(std::min(yA, yB), std::max(yA, yB), [&](int y) {
+                const qint64 k = (y - n0) * sn;
+                const qint64 i0 = k == prevK + 1 ? prevEnd : k == kFirst ? lo : firstStepOf(k);
+                const qint64 end = k == prevK - 1 ? prevStart : k == kLast ? hi + 1 : firstStepOf(k + 1);
+                const qint64 i1 = end - 1;
+                prevK = k;
+                prevStart = i0;
+                prevEnd = end;
                 const int xa = int(m0 + sm * i0), xb = int(m0 + sm * i1);
                 if (!m_toClear.mayHold(y, std::min(xa, xb), std::max(xa, xb)))
-                    continue;
+                    return;
                 for (qint64 i = i0; i <= i1; ++i)
                     put(int(m0 + sm * i), y);
-            }
+            });
         } else {
-            // One step per row; the column is worked out only in rows that
-            // hold marks, carried along from one such row to the next.
+            // One step per row; the column is carried along between
+            // neighbouring marked rows.
             const qint64 twoAm = 2 * am, twoAn = 2 * an;
-            qint64 carried = lo - 2, rem = 0, off = 0;
-            int y = int(m0 + sm * lo);
-            for (qint64 i = lo; i <= hi; ++i, y += int(sm)) {
-                if (!m_toClear.rowAny(y))
-                    continue;
+            qint64 carried = -2, rem = 0, off = 0;
+            const int yA = int(m0 + sm * lo), yB = int(m0 + sm * hi);
+            m_toClear.forRowsWithAny(std::min(yA, yB), std::max(yA, yB), [&](int y) {
+                const qint64 i = (y - m0) * sm;
                 if (i == carried + 1) {
                     rem += twoAn;
                     const bool carry = rem >= twoAm;
                     rem -= carry ? twoAm : 0;
                     off += carry ? 1 : 0;
+                } else if (i == carried - 1) {
+                    rem -= twoAn;
+                    const bool borrow = rem < 0;
+                    rem += borrow ? twoAm : 0;
+                    off -= borrow ? 1 : 0;
                 } else {
                     const qint64 num = 2 * i * an + am;
                     off = num / twoAm;
@@ -227,7 +233,7 @@ QRect Canvas::walkLine(float fx1, float fy1, float fx2, float fy2, const Clip &c
                 }
                 carried = i;
                 put(int(n0 + sn * off), y);
-            }
+            });
         }
         return {};
     }

@@ -32,6 +32,20 @@ public:
             m_rowWords[y] &= std::uint16_t(~(1u << (x >> 6)));
     }
     bool rowAny(int y) const { return m_rowWords[y] != 0; }
+    // Calls f(y) for each row from y0 to y1 that may hold set bits, in
+    // ascending order; the rows are gathered 64 at a time without a branch
+    // per row.
+    template<typename F> void forRowsWithAny(int y0, int y1, F f) const
+    {
+        for (int base = y0; base <= y1; base += 64) {
+            const int n = std::min(64, y1 - base + 1);
+            std::uint64_t rows = 0;
+            for (int j = 0; j < n; ++j)
+                rows |= std::uint64_t(m_rowWords[base + j] != 0) << j;
+            for (; rows; rows &= rows - 1)
+                f(base + std::countr_zero(rows));
+        }
+    }
     // Whether pixels x0..x1 of row y may hold set bits, by the summary alone.
     bool mayHold(int y, int x0, int x1) const
     {
