@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 // One bit per pixel of a W x H image, with a summary of the words of each row
 // that may hold set bits, so that taking the set pixels back costs what was
@@ -40,7 +41,20 @@ public:
         for (int base = y0; base <= y1; base += 64) {
             const int n = std::min(64, y1 - base + 1);
             std::uint64_t rows = 0;
-            for (int j = 0; j < n; ++j)
+            int j = 0;
+            for (; j + 4 <= n; j += 4) {
+                // Four summaries at once: each 16-bit lane folded onto its
+                // lowest bit, the four bits then brought together.
+                std::uint64_t w;
+                std::memcpy(&w, &m_rowWords[base + j], sizeof w);
+                w |= w >> 8;
+                w |= w >> 4;
+                w |= w >> 2;
+                w |= w >> 1;
+                w &= 0x0001000100010001ull;
+                rows |= ((w | (w >> 15) | (w >> 30) | (w >> 45)) & 0xF) << j;
+            }
+            for (; j < n; ++j)
                 rows |= std::uint64_t(m_rowWords[base + j] != 0) << j;
             for (; rows; rows &= rows - 1)
                 f(base + std::countr_zero(rows));
