@@ -473,6 +473,8 @@ bool Canvas::fill(int x, int y, QRgb border)
     m_runs.clear();
     m_stack.clear();
     m_stack.push_back({ x, y, -1 });
+    const bool marks = m_pictureBits || m_fillColor != m_back;
+    int box[4] = { Width, Height, -1, -1 };
     while (!m_stack.empty()) {
         const Seed p = m_stack.back();
         m_stack.pop_back();
@@ -485,7 +487,16 @@ bool Canvas::fill(int x, int y, QRgb border)
             continue;
         const int xl = int(std::find(std::make_reverse_iterator(line + p.x), std::make_reverse_iterator(line), border).base() - line);
         const int xr = p.right >= 0 ? p.right : int(std::find(line + p.x + 1, line + Width, border) - line) - 1;
-        span(py, xl, xr, m_fillColor);
+        // Inside the image already; the screen is told the fill's box at the end.
+        fillPixels(line + xl, xr - xl + 1, m_fillColor);
+        if (marks)
+            m_toClear.setSpan(py, xl, xr);
+        else
+            m_toClear.unsetSpan(py, xl, xr);
+        box[0] = std::min(box[0], xl);
+        box[1] = std::min(box[1], py);
+        box[2] = std::max(box[2], xr);
+        box[3] = std::max(box[3], py);
         if (m_rowStamp[py] != m_generation) {
             m_rowStamp[py] = m_generation;
             m_rowFirstRun[py] = -1;
@@ -512,6 +523,7 @@ bool Canvas::fill(int x, int y, QRgb border)
             }
         }
     }
+    m_touched.markBox(box[0], box[1], box[2], box[3]);
     return true;
 }
 
