@@ -23,7 +23,7 @@ public:
     void set(int x, int y)
     {
         m_bits[index(x, y)] |= std::uint64_t(1) << (x & 63);
-        noteWords(y, x >> 6, x >> 6);
+        m_rowWords[y] |= std::uint16_t(1u << (x >> 6));
     }
     // Keeps the summary tight, so that a border drawn and erased again costs
     // nothing later.
