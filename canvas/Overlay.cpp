@@ -39,13 +39,30 @@ QRectF paintArea(const QRect &bounds)
 
 } // namespace
 
-void LineObject::invalidate() const
+// A line moved by a few pixels asks for one band, widened by the move, which
+// holds both its old and its new place.
+void LineObject::invalidateChange(const Geometry &before) const
 {
-    const auto seg = clipped(QLineF(m_x1, m_y1, m_x2, m_y2), paintArea(m_owner->m_bounds));
+    const Geometry now = geometry();
+    const double moved = std::max(std::hypot(now.x1 - before.x1, now.y1 - before.y1),
+                                  std::hypot(now.x2 - before.x2, now.y2 - before.y2));
+    if (before.visible && now.visible && before.width == now.width && moved <= 16) {
+        invalidate(now, moved);
+        return;
+    }
+    if (before.visible)
+        invalidate(before, 0);
+    if (now.visible)
+        invalidate(now, 0);
+}
+
+void LineObject::invalidate(const Geometry &g, double extraPad) const
+{
+    const auto seg = clipped(QLineF(g.x1, g.y1, g.x2, g.y2), paintArea(m_owner->m_bounds));
     if (!seg)
         return;
     // Short pieces, so a long diagonal asks for a band along it, not its whole box.
-    const double pad = m_width / 2 + 2;
+    const double pad = g.width / 2 + 2 + extraPad;
     const int pieces = std::max(1, int(std::ceil(seg->length() / 48)));
     const double dx = seg->dx() / pieces, dy = seg->dy() / pieces;
     for (int i = 0; i < pieces; ++i) {

@@ -38,9 +38,17 @@ public:
 
 private:
     friend class Overlay;
+    struct Geometry
+    {
+        float x1, y1, x2, y2;
+        int width;
+        bool visible;
+    };
     explicit LineObject(Overlay *owner) : m_owner(owner) { }
+    Geometry geometry() const { return { m_x1, m_y1, m_x2, m_y2, m_width, m_visible }; }
     template<typename F> void change(F apply);
-    void invalidate() const;
+    void invalidateChange(const Geometry &before) const;
+    void invalidate(const Geometry &g, double extraPad) const;
 
     Overlay *m_owner;
     const LineObject *m_origin = nullptr;
@@ -118,11 +126,9 @@ private:
 
 template<typename F> void LineObject::change(F apply)
 {
-    if (m_visible)
-        invalidate();
+    const Geometry before = geometry();
     apply();
-    if (m_visible)
-        invalidate();
+    invalidateChange(before);
 }
 
 template<typename F> void ShapeObject::change(F apply)
