@@ -4,8 +4,10 @@
 #include "Palette.h"
 #include "ui_Form1.h"
 
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +30,39 @@ void setPointSize(QWidget *w, qreal points)
     w->setFont(f);
 }
 
+// To a screen reader the canvas is a picture to explore, not an empty panel;
+// its name and description come from the form.
+QAccessibleInterface *canvasAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Gamen") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Canvas);
+    return nullptr;
+}
+
+// Tab enters the option buttons at the selected one, as elsewhere on the
+// desktop, rather than at the first of the row; the arrow keys move from there.
+class EnterAtSelection : public QObject
+{
+public:
+    explicit EnterAtSelection(QButtonGroup *group) : QObject(group), m_group(group) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        QAbstractButton *selected = m_group->checkedButton();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && selected
+            && selected != watched && selected->isEnabled() && selected->isVisible())
+            selected->setFocus(reason);
+        return false;
+    }
+
+private:
+    QButtonGroup *m_group;
+};
+
 template<typename T, size_t N> void gather(std::array<T *, N> &array, QWidget *form, const char *name)
 {
     for (size_t i = 0; i < N; ++i)
@@ -41,6 +76,8 @@ Form1::Form1(QWidget *parent)
     , ui(new Ui::Form1)
 {
     substituteFonts();
+    static const bool canvasRole = (QAccessible::installFactory(canvasAccessible), true);
+    Q_UNUSED(canvasRole);
     ui->setupUi(this);
     setFixedSize(size());
     gatherControls();
@@ -129,6 +166,9 @@ void Form1::connectHandlers()
         options->addButton(Option1[i], i);
     for (int i = 0; i < int(Option2.size()); ++i)
         options->addButton(Option2[i], int(Option1.size()) + i);
+    auto *enterAtSelection = new EnterAtSelection(options);
+    for (QAbstractButton *option : options->buttons())
+        option->installEventFilter(enterAtSelection);
     connect(options, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked)
             return;

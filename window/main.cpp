@@ -4,7 +4,13 @@
 
 int main(int argc, char *argv[])
 {
+    // A fractional desktop scale stays fractional: the window takes the size
+    // the screen asks for, and the canvas raster, drawn without smoothing,
+    // keeps hard edges at any ratio.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
+    // Ties the window to its installed desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quintora"));
     // Every pointer move must reach the board; the platform plugin turns
     // compression on while the application is built, so turn it off after.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);

@@ -1,0 +1,39 @@
+# Installation and the Debian package.
+#
+#   cmake --install build --prefix /usr/local     program, desktop entry, icon
+#   (cd build && cpack -G DEB)                     quintora_<version>_<arch>.deb
+#
+# scripts/check-package builds the package and checks what it holds.
+
+include(GNUInstallDirs)
+
+install(TARGETS quintora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES packaging/quintora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/quintora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quintora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Quintora maintainers <quintora@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "classroom board for the tip angles of a five-pointed star")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Pupils drag the tips of a five-pointed star on a green canvas; the five tip\n"
+    "angles and their sum are recomputed at once and painted as coloured sectors.\n"
+    "A memo pen, auxiliary lines, a grid and a print-out with the pupil's name\n"
+    "are at hand. The user interface is in Japanese.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+# The Qt and C++ libraries come from the binary itself; the fonts are read at
+# run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
+# Native windows on a Wayland desktop; X11 works without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+include(CPack)
+
+if(BUILD_TESTING)
+    add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-package --no-build ${CMAKE_BINARY_DIR})
+    set_tests_properties(package PROPERTIES TIMEOUT 300)
+endif()

@@ -1,0 +1,212 @@
+// What a screen reader learns about the window, read through Qt's
+// accessibility interfaces, and the order in which Tab visits the controls.
+#include "Form1.h"
+#include "Gamen.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QStringList names(const QList<QWidget *> &widgets)
+{
+    QStringList list;
+    for (QWidget *w : widgets)
+        list << w->objectName();
+    return list;
+}
+
+// Top row left to right (each group's upper line before its lower line), then
+// the right-hand column from top to bottom.
+QStringList nameChanges;
+void recordNameChange(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::NameChanged && event->object())
+        nameChanges << event->object()->objectName();
+}
+
+const QStringList layoutOrder = {
+    "Command5", "Option2_0", "Option2_1", "Option2_2", "Option2_3",
+    "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4",
+    "Command3", "Option1_4", "Option1_5", "Option1_6", "Option1_10", "Option1_11", "Option1_7",
+    "Option1_0", "Option1_1", "Option1_2", "Option1_8", "Option1_9", "Option1_3",
+    "Command6", "Command1", "Command4", "Check2_0", "Check2_1", "Check3", "Command2",
+};
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Buttons, check boxes, option buttons and labels are named by their
+    // captions; the controls that share a caption ("赤" three times, "消しゴム"
+    // twice) are told apart by their descriptions.
+    void controlsNamedByTheirCaptions()
+    {
+        Form1 form;
+        const QList<QAbstractButton *> buttons = form.findChildren<QAbstractButton *>();
+        QCOMPARE(buttons.size(), 6 + 5 + 2 + 1 + 12 + 4);
+        QSet<QString> heard;
+        for (QAbstractButton *button : buttons) {
+            QAccessibleInterface *iface = accessible(button);
+            QVERIFY(iface);
+            QCOMPARE(iface->text(QAccessible::Name), button->text());
+            const QString description = iface->text(QAccessible::Description);
+            QVERIFY2(!description.isEmpty(), qPrintable(button->objectName()));
+            const QString both = iface->text(QAccessible::Name) + QLatin1Char('|') + description;
+            QVERIFY2(!heard.contains(both), qPrintable(button->objectName() + " sounds like another control"));
+            heard.insert(both);
+        }
+        QCOMPARE(accessible(form.Option1[4])->role(), QAccessible::RadioButton);
+        QCOMPARE(accessible(form.Check1[2])->role(), QAccessible::CheckBox);
+        QCOMPARE(accessible(form.Command6)->role(), QAccessible::Button);
+        QCOMPARE(accessible(form.Label1)->text(QAccessible::Name), QStringLiteral("星形の先端の角"));
+        QCOMPARE(accessible(form.Label3[5])->text(QAccessible::Name), QStringLiteral("合　計"));
+        QCOMPARE(accessible(form.Label2[3])->text(QAccessible::Name), QStringLiteral("D"));
+    }
+
+    // The value labels are named by what they show now. They carry no fixed
+    // accessible name, which is what lets the toolkit announce each change.
+    void valueLabelsFollowTheirText()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QStringList initial = { " 61", " 24", " 28", " 34", " 32", " 180" };
+        for (int k = 0; k <= 5; ++k) {
+            QAccessibleInterface *iface = accessible(form.Label5[k]);
+            QCOMPARE(iface->role(), QAccessible::StaticText);
+            QCOMPARE(iface->text(QAccessible::Name), initial[k]);
+            QVERIFY(form.Label5[k]->accessibleName().isEmpty());
+            QVERIFY(!iface->text(QAccessible::Description).isEmpty());
+            QVERIFY(iface->state().invisible);
+        }
+        QTest::mouseClick(form.Check2[0], Qt::LeftButton);
+        QTest::mouseClick(form.Check2[1], Qt::LeftButton);
+        QVERIFY(!accessible(form.Label5[0])->state().invisible);
+        QVERIFY(!accessible(form.Label5[5])->state().invisible);
+
+        // B dragged from (150, 500) to (400, 500), straight below A.
+        QTest::mousePress(form.gamen, Qt::LeftButton, {}, QPoint(150, 500));
+        QTest::mouseMove(form.gamen, QPoint(400, 500));
+        QTest::mouseRelease(form.gamen, Qt::LeftButton, {}, QPoint(400, 500));
+        const QStringList moved = { " 29", " 34", " 51", " 34", " 32", " 180" };
+        for (int k = 0; k <= 5; ++k)
+            QCOMPARE(accessible(form.Label5[k])->text(QAccessible::Name), moved[k]);
+    }
+
+    // With a screen reader's bridge switched on (CTest runs this case once more
+    // that way), a drag announces exactly the values that changed.
+    void valueChangesAreAnnounced()
+    {
+        const bool bridge = qEnvironmentVariableIsSet("TST_ACCESSIBILITY_BRIDGE");
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (!bridge)
+            QSKIP("needs the accessibility bus");
+        QTRY_VERIFY(QAccessible::isActive());
+        nameChanges.clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordNameChange);
+        // B to (400, 500): A, B and C change (29, 34, 51), D, E and the total stay.
+        QTest::mousePress(form.gamen, Qt::LeftButton, {}, QPoint(150, 500));
+        QTest::mouseMove(form.gamen, QPoint(400, 500));
+        QTest::mouseRelease(form.gamen, Qt::LeftButton, {}, QPoint(400, 500));
+        QAccessible::installUpdateHandler(previous);
+        QStringList values;
+        for (const QString &name : std::as_const(nameChanges)) {
+            if (name.startsWith(QLatin1String("Label5_")))
+                values << name;
+        }
+        QCOMPARE(values, (QStringList{ "Label5_0", "Label5_1", "Label5_2" }));
+    }
+
+    void canvasIsADescribedPicture()
+    {
+        Form1 form;
+        QAccessibleInterface *canvas = accessible(form.gamen);
+        QVERIFY(canvas);
+        QCOMPARE(canvas->role(), QAccessible::Canvas);
+        QCOMPARE(canvas->text(QAccessible::Name), QStringLiteral("星形の図"));
+        QVERIFY(canvas->text(QAccessible::Description).contains(QStringLiteral("ドラッグ")));
+        // A reader walking the window's tree finds it, and the letters inside it.
+        QAccessibleInterface *window = accessible(&form);
+        QVERIFY(window->indexOfChild(canvas) >= 0);
+        QCOMPARE(canvas->parent()->object(), &form);
+        QVERIFY(canvas->indexOfChild(accessible(form.Label2[0])) >= 0);
+    }
+
+    void tabChainFollowsTheLayout()
+    {
+        Form1 form;
+        QList<QWidget *> chain;
+        for (QWidget *w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << w;
+        }
+        QCOMPARE(names(chain), layoutOrder);
+    }
+
+    // What Tab really visits: disabled palettes are skipped, and the exclusive
+    // group of option buttons is entered at its selected button (the arrow
+    // keys move within it).
+    void tabVisitsTheEnabledControls_data()
+    {
+        QTest::addColumn<bool>("memoOn");
+        QTest::addColumn<QStringList>("visited");
+        const QStringList right = { "Command6", "Command1", "Command4", "Check2_0", "Check2_1", "Check3", "Command2" };
+        QTest::newRow("after load")
+            << false << (QStringList{ "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3" } + right);
+        QTest::newRow("memo pen on, enters the palette at the selected pen")
+            << true << (QStringList{ "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3", "Option1_0" } + right);
+    }
+    void tabVisitsTheEnabledControls()
+    {
+        QFETCH(bool, memoOn);
+        QFETCH(QStringList, visited);
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (memoOn)
+            QTest::mouseClick(form.Command3, Qt::LeftButton);
+        form.Command2->setFocus();
+        QStringList walk;
+        for (int i = 0; i < visited.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walk << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walk, visited);
+    }
+
+    void backtabEntersAtTheSelectedPen()
+    {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QTest::mouseClick(form.Option1[5], Qt::LeftButton);
+        QVERIFY(form.Option1[5]->isChecked());
+        form.Command6->setFocus();
+        QTest::keyClick(form.Command6, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.Option1[5]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.Command3);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"

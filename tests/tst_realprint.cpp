@@ -1,0 +1,308 @@
+#include "Form1.h"
+#include "Gamen.h"
+#include "PrintDialogs.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Caption = QStringLiteral("名前：");
+
+// Runs a tool of the print service or of the PDF reader; true when it succeeded.
+bool Run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool Near(QRgb c, QRgb want, int tolerance)
+{
+    return qAbs(qRed(c) - qRed(want)) <= tolerance && qAbs(qGreen(c) - qGreen(want)) <= tolerance
+        && qAbs(qBlue(c) - qBlue(want)) <= tolerance;
+}
+
+double MeanDifference(const QImage &a, const QImage &b, const QRect &area)
+{
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * area.width() * area.height());
+}
+
+double Share(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &test)
+{
+    int hits = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            hits += test(image.pixel(x, y));
+    return double(hits) / (area.width() * area.height());
+}
+
+} // namespace
+
+// Prints through a real CUPS daemon with a PDF queue, which realprint.sh starts
+// with no queue at all, and reads the pages back. The functions run in order:
+// the queue is added after the first and the daemon is stopped in the last.
+class TestRealPrint : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Form1> form;
+    QDir pdfDir;
+    QString queue;
+    QStringList seenPages;
+    QTemporaryDir scratch;
+
+    PrintDialogs::Seen print(const QString &name)
+    {
+        PrintDialogs dialogs;
+        dialogs.onPrompt(PrintDialogs::typeThenOk(name));
+        QTest::mouseClick(form->Command6, Qt::LeftButton);
+        return dialogs.seen;
+    }
+
+    QStringList newPages() const
+    {
+        QStringList pages = pdfDir.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+        for (const QString &seen : seenPages)
+            pages.removeAll(seen);
+        return pages;
+    }
+
+    bool queueIdle() const
+    {
+        QString jobs;
+        return Run(QStringLiteral("lpstat"), { QStringLiteral("-o"), queue }, &jobs) && jobs.trimmed().isEmpty();
+    }
+
+    QString serviceLog() const
+    {
+        QFile log(qEnvironmentVariable("REALPRINT_LOG"));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'));
+        return lines.mid(qMax(0, lines.size() - 15)).join(QLatin1Char('\n'));
+    }
+
+    // The print that just went out gives exactly one PDF once its queue is idle.
+    void waitForPage(QString *path)
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(queueIdle() && !newPages().isEmpty(), qPrintable(serviceLog()), 60000);
+        const QStringList pages = newPages();
+        QCOMPARE(pages.size(), 1);
+        seenPages += pages;
+        *path = pdfDir.filePath(pages.first());
+    }
+
+    // One page holding the window image along its long side: the canvas green
+    // and the name label on it, as the window showed them.
+    void checkPage(const QString &pdf, const QImage &window)
+    {
+        QString info;
+        QVERIFY2(Run(QStringLiteral("pdfinfo"), { pdf }, &info), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
+                 qPrintable(info));
+
+        const QString base = scratch.filePath(QFileInfo(pdf).completeBaseName());
+        QString out;
+        QVERIFY2(Run(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), pdf, base }, &out),
+                 qPrintable(out));
+        const QImage page = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!page.isNull());
+
+        // What is printed is everything that is not paper white.
+        QRect content;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (!Near(page.pixel(x, y), qRgb(255, 255, 255), 20))
+                    content |= QRect(x, y, 1, 1);
+        QVERIFY(!content.isEmpty());
+        const bool portraitPage = page.height() > page.width();
+        QCOMPARE(content.height() > content.width(), portraitPage);
+        const double longSide = qMax(content.width(), content.height()), shortSide = qMin(content.width(), content.height());
+        QVERIFY2(qAbs(longSide / shortSide - double(window.width()) / window.height()) < 0.02,
+                 qPrintable(QStringLiteral("%1 x %2").arg(content.width()).arg(content.height())));
+
+        // A PDF queue may keep a portrait page and turn the landscape content on it.
+        QImage upright;
+        double best = 1e9;
+        for (int turn : portraitPage ? QList<int>{ 90, 270 } : QList<int>{ 0 }) {
+            const QImage candidate = page.copy(content)
+                                         .transformed(QTransform().rotate(turn))
+                                         .scaled(window.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                         .convertToFormat(QImage::Format_RGB32);
+            const double d = MeanDifference(candidate, window, window.rect());
+            if (d < best) {
+                best = d;
+                upright = candidate;
+            }
+        }
+        QVERIFY2(best < 12, qPrintable(QStringLiteral("page differs from the window by %1").arg(best)));
+
+        const QRect canvas = form->gamen->geometry();
+        QVERIFY(Share(upright, canvas, [](QRgb c) { return Near(c, qRgb(0, 128, 0), 40); }) > 0.6);
+        // The white letters of the name stand out of the canvas green, where the
+        // canvas below them is plain; softened by the printing, never lost.
+        const QRect label = QRect(form->Label7->mapTo(form.get(), QPoint()), form->Label7->size()) & canvas;
+        QVERIFY(!label.isEmpty());
+        const auto light = [](QRgb c) { return qRed(c) > 128; };
+        const double printed = Share(upright, label, light), shown = Share(window, label, light);
+        QVERIFY2(printed > 0.02 && printed > shown / 4,
+                 qPrintable(QStringLiteral("%1 of the label light, %2 on the screen").arg(printed).arg(shown)));
+        QVERIFY(Share(upright, label.translated(0, label.height() + 6), light) < 0.005);
+    }
+
+    // A fault that the board reports instead of printing, and after which it goes on.
+    void checkRefused(const QString &name, const QString &why)
+    {
+        const PrintDialogs::Seen seen = print(name);
+        QCOMPARE(seen.messages.size(), 1);
+        QVERIFY2(seen.messages[0].startsWith(QStringLiteral("何も印刷されませんでした。")), qPrintable(seen.messages[0]));
+        QVERIFY2(seen.messages[0].contains(why), qPrintable(seen.messages[0]));
+        QCOMPARE(form->Label7->text(), Caption + name);
+        QVERIFY(form->gamen->canvas().hasPicture());
+    }
+
+    void checkPrints(const QString &name)
+    {
+        const PrintDialogs::Seen seen = print(name);
+        QCOMPARE(seen.messages, QStringList());
+        QCOMPARE(form->Label7->text(), Caption + name);
+        const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QString pdf;
+        waitForPage(&pdf);
+        if (QTest::currentTestFailed())
+            return;
+        checkPage(pdf, window);
+    }
+
+    bool serviceAnswers() const { return Run(QStringLiteral("cupsctl"), {}); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("REALPRINT_PDF_DIR"))
+            QSKIP("needs the print service that realprint.sh starts");
+        pdfDir.setPath(qEnvironmentVariable("REALPRINT_PDF_DIR"));
+        queue = qEnvironmentVariable("REALPRINT_QUEUE");
+        QVERIFY(scratch.isValid());
+        form = std::make_unique<Form1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void noDefaultPrinter()
+    {
+        checkRefused(QStringLiteral("山田"), QStringLiteral("既定のプリンターが設定されていません。"));
+        QVERIFY(newPages().isEmpty());
+
+        const QString device = QStringLiteral("cups-pdf:/") + queue;
+        QString out;
+        QVERIFY2(Run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                                  QStringLiteral("-P"), qEnvironmentVariable("REALPRINT_PPD") }, &out),
+                 qPrintable(out));
+        QVERIFY2(Run(QStringLiteral("lpadmin"), { QStringLiteral("-d"), queue }, &out), qPrintable(out));
+    }
+
+    void printsTheWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("kanji") << QStringLiteral("山田 花子");
+        QTest::newRow("blanks only") << QStringLiteral("   ");
+        QTest::newRow("markup, right to left, emoji") << QStringLiteral("<b>שלום</b> 🎉 &amp;");
+        QTest::newRow("ten thousand characters") << QString(10000, QChar(u'長'));
+    }
+
+    void printsTheWindow()
+    {
+        QFETCH(QString, name);
+        checkPrints(name);
+    }
+
+    void queueRejectingJobs()
+    {
+        QVERIFY(Run(QStringLiteral("cupsreject"), { queue }));
+        checkRefused(QStringLiteral("受付停止"), QStringLiteral("印刷を受け付けていません。"));
+        QVERIFY(Run(QStringLiteral("cupsaccept"), { queue }));
+        // Nothing was left waiting: the next print gives one page.
+        checkPrints(QStringLiteral("受付再開"));
+    }
+
+    void queueStopped()
+    {
+        QVERIFY(Run(QStringLiteral("cupsdisable"), { queue }));
+        checkRefused(QStringLiteral("停止中"), QStringLiteral("停止しています。"));
+        QVERIFY(Run(QStringLiteral("cupsenable"), { queue }));
+        checkPrints(QStringLiteral("再開"));
+    }
+
+    void jobRefused()
+    {
+        // The queue looks ready, but the service turns down this user's job.
+        const QString user = QString::fromLocal8Bit(getpwuid(getuid())->pw_name);
+        QVERIFY(Run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-u"), QStringLiteral("deny:") + user }));
+        checkRefused(QStringLiteral("拒否"), QStringLiteral("印刷を受け付けませんでした。"));
+        QVERIFY(Run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-u"), QStringLiteral("allow:all") }));
+        checkPrints(QStringLiteral("許可"));
+    }
+
+    void daemonNotAnswering()
+    {
+        const pid_t daemon = qEnvironmentVariableIntValue("REALPRINT_CUPSD_PID");
+        QVERIFY(daemon > 0);
+        // Frozen: it still takes connections but serves none.
+        QCOMPARE(::kill(daemon, SIGSTOP), 0);
+        struct Resume
+        {
+            pid_t pid;
+            ~Resume() { ::kill(pid, SIGCONT); }
+        } resume{ daemon };
+        checkRefused(QStringLiteral("無応答"), QStringLiteral("返事がありません。"));
+        QCOMPARE(::kill(daemon, SIGCONT), 0);
+        checkPrints(QStringLiteral("応答再開"));
+    }
+
+    void daemonStoppedBetweenPrints()
+    {
+        checkPrints(QStringLiteral("一回目"));
+        if (QTest::currentTestFailed())
+            return;
+        const pid_t daemon = qEnvironmentVariableIntValue("REALPRINT_CUPSD_PID");
+        QVERIFY(daemon > 0);
+        QCOMPARE(::kill(daemon, SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!serviceAnswers(), 30000);
+
+        checkRefused(QStringLiteral("二回目"), QStringLiteral("接続できません。"));
+        // The board goes on: a reset brings back the canvas of the refused print,
+        // and the next try tells again instead of hanging.
+        const QImage printed = form->gamen->canvas().image().copy();
+        QTest::mouseClick(form->Command1, Qt::LeftButton);
+        QCOMPARE(form->gamen->canvas().image(), printed);
+        checkRefused(QStringLiteral("三回目"), QStringLiteral("接続できません。"));
+        QVERIFY(newPages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRealPrint)
+#include "tst_realprint.moc"

@@ -1,0 +1,50 @@
+# Shared by the end-to-end tests: a private X server and a look at its screen.
+# Sourced; defines start_x, stop_x, snap and pixel.
+
+XVFB_PID=
+XDIR=$(mktemp -d)
+
+start_x() {
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || {
+        echo "SKIP: Xvfb, xdotool or ImageMagick missing"
+        exit 77
+    }
+    exec 9<> "$XDIR/displayfd"
+    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp >"$XDIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local n=
+    for _ in $(seq 100); do
+        n=$(head -n1 "$XDIR/displayfd" 2>/dev/null || true)
+        [ -n "$n" ] && break
+        sleep 0.05
+    done
+    [ -n "$n" ] || { echo "FAIL: Xvfb did not start"; cat "$XDIR/xvfb.log"; exit 1; }
+    export DISPLAY=":$n"
+    unset QT_QPA_PLATFORM
+}
+
+stop_x() {
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$XDIR"
+}
+
+# snap FILE: the whole screen as raw RGB, 3 bytes a pixel.
+snap() {
+    import -window root -depth 8 "rgb:$1"
+}
+
+# pixel FILE X Y: "R G B" of a screen pixel.
+pixel() {
+    od -An -tu1 -j $((($3 * 1024 + $2) * 3)) -N3 "$1" | awk '{print $1, $2, $3}'
+}
+
+# wait_for SECONDS COMMAND...: retries until the command succeeds.
+wait_for() {
+    local until=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $until ] || return 1
+        sleep 0.1
+    done
+}
