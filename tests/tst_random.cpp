@@ -420,6 +420,8 @@ private Q_SLOTS:
     void extremeFigures();
     void strokesAndLinesAMillionPixelsOut_data();
     void strokesAndLinesAMillionPixelsOut();
+    void cancelledTouchEndsTheStroke_data();
+    void cancelledTouchEndsTheStroke();
 
 private:
     QImage freshImage;
@@ -594,6 +596,45 @@ void TestRandom::strokesAndLinesAMillionPixelsOut()
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     broken = differsFromFresh(*form, freshImage);
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+void TestRandom::cancelledTouchEndsTheStroke_data()
+{
+    QTest::addColumn<QPushButton *Form1::*>("mode"); // the mode button clicked first, if any
+    QTest::newRow("dragging a vertex") << static_cast<QPushButton *Form1::*>(nullptr);
+    QTest::newRow("memo pen") << &Form1::Command3;
+    QTest::newRow("line") << &Form1::Command5;
+}
+
+// The system may take a touch away mid-stroke (a compositor's gesture, palm
+// rejection): the widget then gets a TouchCancel that names no point. The
+// finger's stroke ends there, as at a release; the mouse moving over the
+// canvas afterwards must not carry it on.
+void TestRandom::cancelledTouchEndsTheStroke()
+{
+    QFETCH(QPushButton *Form1::*, mode);
+    auto form = shownForm();
+    if (mode)
+        QTest::mouseClick(form.get()->*mode, Qt::LeftButton);
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QTest::touchEvent(form->gamen, device.get()).press(0, QPoint(400, 100), form->gamen);
+    QTest::touchEvent(form->gamen, device.get()).move(0, QPoint(420, 130), form->gamen);
+    QTouchEvent cancel(QEvent::TouchCancel, device.get());
+    QApplication::sendEvent(form->gamen, &cancel);
+
+    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->penDown, 0);
+    QCOMPARE(form->lineDragging, 0);
+    const QImage before = image(*form).copy();
+    const StarFigure figure = form->starFigure;
+    QMouseEvent hover(QEvent::MouseMove, QPointF(600, 400), form->gamen->mapToGlobal(QPointF(600, 400)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->gamen, &hover);
+    QCOMPARE(image(*form), before);
+    QCOMPARE(form->starFigure.vertex[0].x, figure.vertex[0].x);
+    QCOMPARE(form->starFigure.vertex[0].y, figure.vertex[0].y);
+    // Qt still counts the finger as down; lift it so the device ends clean.
+    QTest::touchEvent(form->gamen, device.get()).release(0, QPoint(420, 130), form->gamen);
 }
 
 QTEST_MAIN(TestRandom)
