@@ -152,6 +152,7 @@ public:
             m_touch[0] ? 3 : 0,                // finger up
             m_touch[0] && !m_touch[1] ? 1 : 0, // second finger down
             m_touch[1] ? 3 : 0,                // second finger moves or lifts
+            touching ? 1 : 0,                  // the system cancels the touch
         };
         int total = 0;
         for (int w : weights)
@@ -193,8 +194,11 @@ public:
         case 9:
             action.what = touchPress(1);
             break;
-        default:
+        case 10:
             action.what = m_random.bounded(3) ? touchMove(1) : touchRelease(1);
+            break;
+        default:
+            action.what = touchCancel();
             break;
         }
         QCoreApplication::processEvents();
@@ -214,7 +218,7 @@ public:
 
     struct Counts
     {
-        int clicks = 0, resets = 0, presses = 0, heldMoves = 0, hovers = 0, fingerMoves = 0;
+        int clicks = 0, resets = 0, presses = 0, heldMoves = 0, hovers = 0, fingerMoves = 0, cancels = 0;
         int dragSteps = 0, strokes = 0, lines = 0;
     } counts;
 
@@ -396,6 +400,22 @@ private:
         return QStringLiteral("finger %1 up at (%2, %3)").arg(id).arg(m_touchAt[id].x()).arg(m_touchAt[id].y());
     }
 
+    // As Qt delivers it: no points named. Qt's own record of the fingers is
+    // then cleared by lifting them, which the canvas no longer follows.
+    QString touchCancel()
+    {
+        QTouchEvent cancel(QEvent::TouchCancel, m_finger);
+        QApplication::sendEvent(m_canvas, &cancel);
+        auto sequence = QTest::touchEvent(m_canvas, m_finger);
+        for (int id : { 0, 1 }) {
+            if (m_touch[id])
+                sequence.release(id, m_touchAt[id], m_canvas);
+            m_touch[id] = false;
+        }
+        ++counts.cancels;
+        return QStringLiteral("touch cancelled");
+    }
+
     Form1 &m_form;
     Gamen *m_canvas;
     QPointingDevice *m_finger;
@@ -461,9 +481,10 @@ void TestRandom::randomUse()
     }
     pupils.letGo();
     const Pupils::Counts &c = pupils.counts;
-    qInfo("seed %u: %d clicks (%d resets), %d presses, %d held moves, %d hovers, %d finger moves; "
-          "%d drag steps, %d memo segments, %d lines finished",
-          seed, c.clicks, c.resets, c.presses, c.heldMoves, c.hovers, c.fingerMoves, c.dragSteps, c.strokes, c.lines);
+    qInfo("seed %u: %d clicks (%d resets), %d presses, %d held moves, %d hovers, %d finger moves, "
+          "%d touches cancelled; %d drag steps, %d memo segments, %d lines finished",
+          seed, c.clicks, c.resets, c.presses, c.heldMoves, c.hovers, c.fingerMoves, c.cancels, c.dragSteps, c.strokes,
+          c.lines);
 }
 
 // Where each vertex is dragged, A to E; the way back runs from E to A.
