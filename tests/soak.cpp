@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <numbers>
 #include <unistd.h>
 
 using namespace board;
@@ -64,7 +65,7 @@ void Soak::millionDragSteps()
         pointer.press(Qt::LeftButton, start);
         QCOMPARE(form->dragVertex, n);
         for (int i = 1; i <= StepsPerDrag; ++i) {
-            const double t = 2 * M_PI * i / StepsPerDrag;
+            const double t = 2 * std::numbers::pi * i / StepsPerDrag;
             pointer.move(start + QPointF(std::round(reach * std::sin(a * t)), std::round(reach * std::sin(b * t))));
             if (i % 4 == 0)
                 QCoreApplication::processEvents();

@@ -515,24 +515,51 @@ void TestRandom::extremeFigures()
     auto form = shownForm();
     Pointer pointer(*form);
     const auto vertex = [&](int n) { return QPointF(form->starFigure.vertex[n - 1].x, form->starFigure.vertex[n - 1].y); };
-    // Press on the vertex, make sure it is the one picked, go there in three moves.
-    const auto dragVertex = [&](int n, QPointF to) {
-        const QPointF from = vertex(n);
-        pointer.press(Qt::LeftButton, from);
+    const auto initial = [](int n) { return QPointF(kInitialVertex[n - 1].x, kInitialVertex[n - 1].y); };
+    const auto onCanvas = [](QPointF p) { return p.x() >= 0 && p.x() < CanvasWidth && p.y() >= 0 && p.y() < CanvasHeight; };
+    // Presses on the vertex, checks that it is the one picked, and goes
+    // through the points in whole-pixel moves, three to each.
+    const auto drag = [&](int n, const QList<QPointF> &path) {
+        QPointF at = vertex(n);
+        pointer.press(Qt::LeftButton, at);
         if (form->dragVertex != n)
             return false;
-        for (int i = 1; i <= 3; ++i) {
-            pointer.move(from + (to - from) * (i / 3.0));
-            QCoreApplication::processEvents();
+        for (const QPointF &to : path) {
+            for (int i = 1; i <= 3; ++i) {
+                const QPointF p = at + (to - at) * (i / 3.0);
+                pointer.move(QPointF(std::round(p.x()), std::round(p.y())));
+                QCoreApplication::processEvents();
+            }
+            at = to;
         }
-        pointer.release(Qt::LeftButton, to);
+        pointer.release(Qt::LeftButton, at);
         QCoreApplication::processEvents();
         return true;
     };
+    // Reports through QCOMPARE; the caller stops when it failed.
+    const auto boardIsFresh = [&] {
+        QCOMPARE(image(*form), freshImage);
+        for (int k = 0; k < 5; ++k) {
+            const PointF v = kInitialVertex[k], offset = kLetterOffset[k];
+            QCOMPARE(vertex(k + 1), QPointF(v.x, v.y));
+            QCOMPARE(form->Label2[k]->pos(), QPoint(int(v.x + offset.x), int(v.y + offset.y)));
+            QCOMPARE(QPointF(form->Line1[k]->x1(), form->Line1[k]->y1()), QPointF(v.x, v.y));
+        }
+    };
+
+    // Out to a place off the canvas and back within one drag.
+    for (int n = 1; n <= 5; ++n) {
+        if (!onCanvas(targets[n - 1])) {
+            QVERIFY(drag(n, { targets[n - 1], initial(n) }));
+            boardIsFresh();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
 
     for (int n = 1; n <= 5; ++n) {
         if (vertex(n) != targets[n - 1])
-            QVERIFY2(dragVertex(n, targets[n - 1]), qPrintable(QStringLiteral("vertex %1 not picked").arg(n)));
+            QVERIFY2(drag(n, { targets[n - 1] }), qPrintable(QStringLiteral("vertex %1 not picked").arg(n)));
     }
     for (int n = 1; n <= 5; ++n)
         QCOMPARE(vertex(n), targets[n - 1]);
@@ -556,18 +583,19 @@ void TestRandom::extremeFigures()
     pointer.release(Qt::RightButton, { 10, 10 });
     QVERIFY(!holdsWhite(image(*form)));
 
-    // The way back brings the whole board back.
-    for (int n = 5; n >= 1; --n) {
-        if (vertex(n) != QPointF(kInitialVertex[n - 1].x, kInitialVertex[n - 1].y))
-            QVERIFY2(dragVertex(n, QPointF(kInitialVertex[n - 1].x, kInitialVertex[n - 1].y)),
-                     qPrintable(QStringLiteral("vertex %1 not picked on the way back").arg(n)));
+    // Vertices left on the canvas can be taken back by hand, the last one
+    // placed first; a reset brings back any figure.
+    if (std::all_of(targets.begin(), targets.end(), onCanvas)) {
+        for (int n = 5; n >= 1; --n) {
+            if (vertex(n) != initial(n))
+                QVERIFY2(drag(n, { initial(n) }), qPrintable(QStringLiteral("vertex %1 not picked on the way back").arg(n)));
+        }
+        boardIsFresh();
+        if (QTest::currentTestFailed())
+            return;
     }
-    QCOMPARE(image(*form), freshImage);
-    for (int k = 0; k < 5; ++k) {
-        const PointF v = kInitialVertex[k], offset = kLetterOffset[k];
-        QCOMPARE(form->Label2[k]->pos(), QPoint(int(v.x + offset.x), int(v.y + offset.y)));
-        QCOMPARE(QPointF(form->Line1[k]->x1(), form->Line1[k]->y1()), QPointF(v.x, v.y));
-    }
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    boardIsFresh();
 }
 
 void TestRandom::strokesAndLinesAMillionPixelsOut_data()
