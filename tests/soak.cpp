@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <malloc.h>
 #include <numbers>
 #include <unistd.h>
 
@@ -27,6 +28,14 @@ qint64 residentBytes()
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// What the heap holds in live blocks: flat when nothing leaks, however the
+// resident memory moves with the blocks the allocator keeps for reuse.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 } // namespace
@@ -51,10 +60,12 @@ void Soak::millionDragSteps()
     const QImage fresh = Form1().gamen->canvas().image().copy();
     auto form = shownForm();
     Pointer pointer(*form);
-    qint64 before = 0;
+    qint64 before = 0, heapBefore = 0;
     for (qint64 d = 0; d < drags; ++d) {
-        if (d == warmUpDrags)
+        if (d == warmUpDrags) {
             before = residentBytes();
+            heapBefore = heapInUse();
+        }
         // Each drag takes one vertex round a closed figure-of-eight of whole
         // pixels, so it ends exactly where it began; every tenth goes 10 000
         // pixels out and back.
@@ -75,8 +86,10 @@ void Soak::millionDragSteps()
     }
     const qint64 after = residentBytes();
     const qint64 steps = (drags - warmUpDrags) * StepsPerDrag;
-    qInfo("%lld drag steps after %lld of warm-up: resident %lld KiB before, %lld KiB after, growth %lld KiB",
-          steps, warmUpDrags * StepsPerDrag, before / 1024, after / 1024, (after - before) / 1024);
+    qInfo("%lld drag steps after %lld of warm-up: resident %lld KiB before, %lld KiB after, growth %lld KiB; "
+          "heap in use grew by %lld KiB",
+          steps, warmUpDrags * StepsPerDrag, before / 1024, after / 1024, (after - before) / 1024,
+          (heapInUse() - heapBefore) / 1024);
 
     QVERIFY(before > 0 && after > 0);
     QVERIFY2(after - before < 1024 * 1024, "resident memory grew by 1 MB or more");
