@@ -30,6 +30,13 @@ qint64 residentBytes()
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
 }
 
+qint64 measuredSteps()
+{
+    bool ok = false;
+    const qint64 steps = qEnvironmentVariable("QUINTORA_SOAK_STEPS").toLongLong(&ok);
+    return ok && steps > 0 ? steps : 1000000;
+}
+
 // What the heap holds in live blocks: flat when nothing leaks, however the
 // resident memory moves with the blocks the allocator keeps for reuse.
 qint64 heapInUse()
@@ -44,16 +51,21 @@ class Soak : public QObject
 {
     Q_OBJECT
 
+public:
+    // Past QtTest's five minutes for one test function, yet still ending a hang.
+    Soak()
+    {
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max<qint64>(300000, measuredSteps() * 2)));
+    }
+
 private Q_SLOTS:
     void millionDragSteps();
 };
 
 void Soak::millionDragSteps()
 {
-    bool ok = false;
-    qint64 measured = qEnvironmentVariable("QUINTORA_SOAK_STEPS").toLongLong(&ok);
-    if (!ok || measured <= 0)
-        measured = 1000000;
+    const qint64 measured = measuredSteps();
     const qint64 warmUpDrags = DragsPerRound;
     const qint64 drags = warmUpDrags + (measured + StepsPerDrag - 1) / StepsPerDrag;
 

@@ -34,6 +34,11 @@ quint64 environmentNumber(const char *name, quint64 fallback)
     return ok ? value : fallback;
 }
 
+quint64 randomActions()
+{
+    return environmentNumber("QUINTORA_RANDOM_ACTIONS", 100000);
+}
+
 // Runs over the whole image after every action, so it compares four pixels
 // at a time (one vector register); checking its own reads would only slow the sanitizer run.
 __attribute__((no_sanitize("address", "undefined"))) bool holdsWhite(const QImage &image)
@@ -433,6 +438,15 @@ class TestRandom : public QObject
 {
     Q_OBJECT
 
+public:
+    // QtTest stops a test function after five minutes unless told otherwise;
+    // a longer run asked for gets a limit that grows with it, still ending a hang.
+    TestRandom()
+    {
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max<quint64>(300000, randomActions() * 5)));
+    }
+
 private Q_SLOTS:
     void initTestCase();
     void randomUse();
@@ -456,7 +470,7 @@ void TestRandom::initTestCase()
 
 void TestRandom::randomUse()
 {
-    const quint64 actions = environmentNumber("QUINTORA_RANDOM_ACTIONS", 100000);
+    const quint64 actions = randomActions();
     const quint32 seed = quint32(environmentNumber("QUINTORA_RANDOM_SEED", QRandomGenerator::system()->generate()));
     qInfo("random use: %llu actions, seed %u", actions, seed);
 
