@@ -216,12 +216,13 @@ void TestPointer::nonClearLeavesATrailUntilTheNextClear()
 
 void TestPointer::fingerDragsLikeTheLeftButton()
 {
-    QPointingDevice *finger = QTest::createTouchDevice();
-    QTest::touchEvent(form->gamen, finger).press(0, QPoint(400, 100), form->gamen);
+    // The test owns the device; deleting it also unregisters it.
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    QTest::touchEvent(form->gamen, finger.get()).press(0, QPoint(400, 100), form->gamen);
     QCOMPARE(form->dragVertex, 1);
-    QTest::touchEvent(form->gamen, finger).move(0, QPoint(430, 140), form->gamen);
-    QTest::touchEvent(form->gamen, finger).move(0, QPoint(450, 150), form->gamen);
-    QTest::touchEvent(form->gamen, finger).release(0, QPoint(450, 150), form->gamen);
+    QTest::touchEvent(form->gamen, finger.get()).move(0, QPoint(430, 140), form->gamen);
+    QTest::touchEvent(form->gamen, finger.get()).move(0, QPoint(450, 150), form->gamen);
+    QTest::touchEvent(form->gamen, finger.get()).release(0, QPoint(450, 150), form->gamen);
     QCOMPARE(form->starFigure.vertex[0].x, 450.f);
     QCOMPARE(form->starFigure.vertex[0].y, 150.f);
     QCOMPARE(form->dragVertex, 0);

@@ -108,8 +108,10 @@ bool Gamen::event(QEvent *e)
             const float x = float(p.x()), y = float(p.y());
             if (m_touchId < 0 && pt.state() == QEventPoint::Pressed) {
                 m_touchId = pt.id();
+                m_touchAt = p;
                 Q_EMIT MouseDown(1, shift, x, y);
             } else if (pt.id() == m_touchId) {
+                m_touchAt = p;
                 if (pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel) {
                     m_touchId = -1;
                     Q_EMIT MouseUp(1, shift, x, y);
@@ -118,6 +120,10 @@ bool Gamen::event(QEvent *e)
                 }
             }
         }
+        // Qt cancels a touch without naming its points; the finger's stroke
+        // ends where it was last, or the pointer would carry it on unpressed.
+        if (e->type() == QEvent::TouchCancel && m_touchId >= 0)
+            Q_EMIT MouseUp(1, shift, float(m_touchAt.x()), float(m_touchAt.y()));
         if (e->type() == QEvent::TouchEnd || e->type() == QEvent::TouchCancel)
             m_touchId = -1;
         e->accept();

@@ -40,4 +40,5 @@ private:
     Overlay m_overlay;
     bool m_flushPending = false;
     int m_touchId = -1;
+    QPointF m_touchAt; // where the finger that drags was last
 };
