@@ -39,25 +39,42 @@ QRectF paintArea(const QRect &bounds)
 
 } // namespace
 
-QRegion LineObject::region() const
+// A line moved by a few pixels asks for one band, widened by the move, which
+// holds both its old and its new place.
+void LineObject::invalidateChange(const Geometry &before) const
 {
-    const auto seg = clipped(QLineF(m_x1, m_y1, m_x2, m_y2), paintArea(m_owner->m_bounds));
-    if (!seg)
-        return {};
-    // Short pieces, so a long diagonal asks for a band along it, not its whole box.
-    const int pad = m_width / 2 + 2;
-    const int pieces = std::max(1, int(std::ceil(seg->length() / 32)));
-    QRegion r;
-    for (int i = 0; i < pieces; ++i) {
-        const QPointF a = seg->pointAt(double(i) / pieces), b = seg->pointAt(double(i + 1) / pieces);
-        r += QRectF(a, b).normalized().toAlignedRect().adjusted(-pad, -pad, pad, pad);
+    const Geometry now = geometry();
+    const double moved = std::max(std::hypot(now.x1 - before.x1, now.y1 - before.y1),
+                                  std::hypot(now.x2 - before.x2, now.y2 - before.y2));
+    if (before.visible && now.visible && before.width == now.width && moved <= 16) {
+        invalidate(now, moved);
+        return;
     }
-    return r;
+    if (before.visible)
+        invalidate(before, 0);
+    if (now.visible)
+        invalidate(now, 0);
 }
 
-QRegion ShapeObject::region() const
+void LineObject::invalidate(const Geometry &g, double extraPad) const
 {
-    return QRectF(m_left, m_top, m_width, m_height).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const auto seg = clipped(QLineF(g.x1, g.y1, g.x2, g.y2), paintArea(m_owner->m_bounds));
+    if (!seg)
+        return;
+    // Short pieces, so a long diagonal asks for a band along it, not its whole box.
+    const double pad = g.width / 2 + 2 + extraPad;
+    const int pieces = std::max(1, int(std::ceil(seg->length() / 48)));
+    const double dx = seg->dx() / pieces, dy = seg->dy() / pieces;
+    for (int i = 0; i < pieces; ++i) {
+        const double ax = seg->x1() + dx * i, ay = seg->y1() + dy * i;
+        const double bx = ax + dx, by = ay + dy;
+        m_owner->invalidate(std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad, std::max(ay, by) + pad);
+    }
+}
+
+void ShapeObject::invalidate() const
+{
+    m_owner->invalidate(m_left - 2, m_top - 2, m_left + m_width + 2, m_top + m_height + 2);
 }
 
 Overlay::Overlay(QRect bounds)
@@ -116,18 +133,32 @@ void Overlay::paint(QPainter &painter) const
     painter.restore();
 }
 
-void Overlay::invalidate(const QRegion &region)
+void Overlay::invalidate(double x0, double y0, double x1, double y1)
 {
-    if (region.isEmpty())
+    const double left = std::max(std::floor(x0), double(m_bounds.left()));
+    const double top = std::max(std::floor(y0), double(m_bounds.top()));
+    const double right = std::min(std::ceil(x1), double(m_bounds.right()));
+    const double bottom = std::min(std::ceil(y1), double(m_bounds.bottom()));
+    if (!(left <= right && top <= bottom))
         return;
-    if (m_dirty.isEmpty() && m_notify)
-        m_notify();
-    m_dirty += region;
+    m_dirty.markBox(int(left), int(top), int(right), int(bottom));
+    if (!m_notified) {
+        m_notified = true;
+        if (m_notify)
+            m_notify();
+    }
 }
 
 QRegion Overlay::takeDirty()
 {
-    QRegion r = m_dirty & m_bounds;
-    m_dirty = QRegion();
-    return r;
+    Canvas::Tiles tiles;
+    takeDirtyTiles(tiles);
+    return tiles.region() & m_bounds;
+}
+
+void Overlay::takeDirtyTiles(Canvas::Tiles &into)
+{
+    into.unite(m_dirty);
+    m_dirty.reset();
+    m_notified = false;
 }

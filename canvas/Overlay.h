@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Canvas.h"
+#include "CellMask.h"
+
 #include <QRegion>
 #include <QRgb>
 
@@ -35,9 +38,17 @@ public:
 
 private:
     friend class Overlay;
+    struct Geometry
+    {
+        float x1, y1, x2, y2;
+        int width;
+        bool visible;
+    };
     explicit LineObject(Overlay *owner) : m_owner(owner) { }
+    Geometry geometry() const { return { m_x1, m_y1, m_x2, m_y2, m_width, m_visible }; }
     template<typename F> void change(F apply);
-    QRegion region() const;
+    void invalidateChange(const Geometry &before) const;
+    void invalidate(const Geometry &g, double extraPad) const;
 
     Overlay *m_owner;
     const LineObject *m_origin = nullptr;
@@ -69,7 +80,7 @@ private:
     friend class Overlay;
     explicit ShapeObject(Overlay *owner) : m_owner(owner) { }
     template<typename F> void change(F apply);
-    QRegion region() const;
+    void invalidate() const;
 
     Overlay *m_owner;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
@@ -78,7 +89,7 @@ private:
 };
 
 // The objects above the canvas image, in stacking order, and the part of the
-// canvas they need repainted.
+// canvas they need repainted. The bounds are at most the canvas's.
 class Overlay
 {
 public:
@@ -93,34 +104,38 @@ public:
     void paint(QPainter &painter) const;
 
     QRegion takeDirty();
+    // The same in tiles; they may reach past the bounds by less than a tile.
+    void takeDirtyTiles(Canvas::Tiles &into);
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
 
 private:
     friend class LineObject;
     friend class ShapeObject;
-    void invalidate(const QRegion &region);
+    // Inclusive pixel bounds.
+    void invalidate(double x0, double y0, double x1, double y1);
 
     QRect m_bounds;
     std::vector<std::unique_ptr<LineObject>> m_lines;
     std::unique_ptr<ShapeObject> m_shape;
-    QRegion m_dirty;
+    // In tiles over the canvas: an object moved by a pixel asks for a few
+    // tiles, and many such requests cost no more to merge.
+    Canvas::Tiles m_dirty;
+    bool m_notified = false;
     std::function<void()> m_notify;
 };
 
 template<typename F> void LineObject::change(F apply)
 {
-    if (m_visible)
-        m_owner->invalidate(region());
+    const Geometry before = geometry();
     apply();
-    if (m_visible)
-        m_owner->invalidate(region());
+    invalidateChange(before);
 }
 
 template<typename F> void ShapeObject::change(F apply)
 {
     if (m_visible)
-        m_owner->invalidate(region());
+        invalidate();
     apply();
     if (m_visible)
-        m_owner->invalidate(region());
+        invalidate();
 }

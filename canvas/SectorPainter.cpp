@@ -3,7 +3,25 @@
 #include "Canvas.h"
 #include "Palette.h"
 
+#include <QRect>
+
 #include <cmath>
+
+namespace {
+
+// A box around the ring of radius r at c, with room for the rounding of the
+// centre; empty when it misses the canvas.
+QRect nearTip(PointF c, int r)
+{
+    const double reach = r + 2;
+    const double x0 = std::max(std::floor(c.x - reach), -1.0), x1 = std::min(std::ceil(c.x + reach), double(Canvas::Width));
+    const double y0 = std::max(std::floor(c.y - reach), -1.0), y1 = std::min(std::ceil(c.y + reach), double(Canvas::Height));
+    if (!(x0 <= x1 && y0 <= y1))
+        return {};
+    return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1)));
+}
+
+} // namespace
 
 void PaintAngleSectors(Canvas &canvas, const StarFigure &f, const std::array<int, 5> &angleText)
 {
@@ -35,8 +53,12 @@ void PaintAngleSectors(Canvas &canvas, const StarFigure &f, const std::array<int
         const PointF c = v[k];
         const int radius = SectorRadius(angleText[k]);
 
-        canvas.line(a1.x, a1.y, b1.x, b1.y, white);
-        canvas.line(a2.x, a2.y, b2.x, b2.y, white);
+        // The fill stays inside the white ring, and every white pixel is drawn
+        // over in the back colour before anything else reads it: the sides
+        // matter only near the tip.
+        const QRect reach = nearTip(c, radius);
+        canvas.line(a1.x, a1.y, b1.x, b1.y, white, reach);
+        canvas.line(a2.x, a2.y, b2.x, b2.y, white, reach);
         canvas.circle(c.x, c.y, radius, white);
         canvas.setFillStyle(Canvas::FillStyle::Solid);
         canvas.setFillColor(QBColor(t.colour));

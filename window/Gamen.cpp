@@ -54,15 +54,24 @@ void Gamen::scheduleFlush()
 void Gamen::flush()
 {
     m_flushPending = false;
-    update(m_canvas.takeChangedRegion() + m_overlay.takeDirty());
+    Canvas::Tiles tiles;
+    m_canvas.takeChangedTiles(tiles);
+    m_overlay.takeDirtyTiles(tiles);
+    update(tiles.region());
 }
 
 void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QImage &image = m_canvas.image();
-    for (const QRect &r : event->region())
-        painter.drawImage(r, image, r);
+    // A view of each rectangle, not the whole image with a source rectangle:
+    // the painter then copies it in place instead of handing the whole image
+    // to its worker threads once per rectangle.
+    for (const QRect &r : event->region()) {
+        const QImage part(image.constScanLine(r.top()) + r.left() * int(sizeof(QRgb)), r.width(), r.height(),
+                          image.bytesPerLine(), image.format());
+        painter.drawImage(r.topLeft(), part);
+    }
     m_overlay.paint(painter);
 }
 

@@ -1,0 +1,284 @@
+// What the board does per pointer event, against the cheapest thing that could
+// bring a whole new canvas to the screen: one copy of the retained image. The
+// cases drive a real window through its handlers, as the canvas widget does,
+// and let the queued screen update run after each, as the event loop would.
+#include "Form1.h"
+#include "Gamen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const FloorName = "Floor/copyImage";
+
+struct Board
+{
+    Form1 form;
+
+    Board()
+    {
+        form.show();
+        QCoreApplication::processEvents();
+    }
+    ~Board() { QCoreApplication::processEvents(); }
+
+    // The flush that the canvas queues for the end of the handler, run here
+    // and now: sending only this one posted event would leave the queue to
+    // grow by an empty entry per call.
+    void settle()
+    {
+        QCoreApplication::removePostedEvents(form.gamen, QEvent::MetaCall);
+        form.gamen->flush();
+    }
+
+    void drag(int n, float x, float y)
+    {
+        const PointF v = form.starFigure.vertex[n - 1];
+        form.gamen_MouseDown(1, 0, v.x, v.y);
+        form.gamen_MouseMove(1, 0, x, y);
+        form.gamen_MouseUp(1, 0, x, y);
+        settle();
+    }
+};
+
+void Floor_copyImage(benchmark::State &state)
+{
+    Board board;
+    const QImage &image = board.form.gamen->canvas().image();
+    std::vector<uchar> copy(size_t(image.sizeInBytes()));
+    for (auto _ : state) {
+        std::memcpy(copy.data(), image.constBits(), copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Presses on vertex n where it stands, then moves the pointer one pixel to the
+// right and back, one handler per iteration.
+void runDrag(benchmark::State &state, Board &board, int n, bool paint = false)
+{
+    Form1 &form = board.form;
+    const PointF v = form.starFigure.vertex[n - 1];
+    form.gamen_MouseDown(1, 0, v.x, v.y);
+    board.settle();
+    if (form.dragVertex != n) {
+        state.SkipWithError("the press did not pick the vertex");
+        return;
+    }
+    bool out = false;
+    for (auto _ : state) {
+        out = !out;
+        form.gamen_MouseMove(1, 0, v.x + (out ? 1.0f : 0.0f), v.y);
+        if (paint)
+            QCoreApplication::sendPostedEvents();
+        else
+            board.settle();
+    }
+    form.gamen_MouseUp(1, 0, v.x, v.y);
+}
+
+void Drag_step(benchmark::State &state)
+{
+    Board board;
+    runDrag(state, board, 1);
+}
+
+void Drag_nonClear(benchmark::State &state)
+{
+    Board board;
+    board.form.Check3->setChecked(true);
+    runDrag(state, board, 1);
+}
+
+// Includes the canvas widget's repaint of what changed, into the offscreen
+// backing store.
+void Drag_stepWithPaint(benchmark::State &state)
+{
+    Board board;
+    runDrag(state, board, 1, true);
+}
+
+void Right_press(benchmark::State &state)
+{
+    Board board;
+    for (auto _ : state) {
+        board.form.gamen_MouseDown(2, 0, 300, 300);
+        board.settle();
+    }
+}
+
+// One segment of a stroke per iteration, back and forth between two points.
+void runStroke(benchmark::State &state, int option, float x1, float y1, float x2, float y2)
+{
+    Board board;
+    Form1 &form = board.form;
+    form.Command3_Click();
+    form.Option1[option]->setChecked(true);
+    form.gamen_MouseDown(1, 0, x1, y1);
+    board.settle();
+    bool out = false;
+    for (auto _ : state) {
+        out = !out;
+        form.gamen_MouseMove(1, 0, out ? x2 : x1, out ? y2 : y1);
+        board.settle();
+    }
+    form.gamen_MouseUp(1, 0, x1, y1);
+}
+
+void Memo_thickSegment(benchmark::State &state)
+{
+    runStroke(state, 4, 300, 300, 312, 305);
+}
+
+void Memo_eraserSegment(benchmark::State &state)
+{
+    runStroke(state, 7, 300, 300, 312, 305);
+}
+
+void Extreme_oneVertexFar(benchmark::State &state)
+{
+    Board board;
+    board.drag(1, 1e6f, -1e6f);
+    runDrag(state, board, 1);
+}
+
+// The star blown up around the canvas: every side crosses it, every tip is off it.
+void Extreme_allVerticesFar(benchmark::State &state)
+{
+    Board board;
+    board.drag(1, 400, -1e6f);
+    board.drag(2, -1e6f, 1e6f);
+    board.drag(3, 1e6f, -3e5f);
+    board.drag(4, -1e6f, -3e5f);
+    board.drag(5, 1e6f, 1e6f);
+    runDrag(state, board, 5);
+}
+
+void Extreme_allOnOnePoint(benchmark::State &state)
+{
+    Board board;
+    for (int n = 1; n <= 5; ++n)
+        board.drag(n, 400, 300);
+    // The last vertex in reach is the one picked.
+    runDrag(state, board, 5);
+}
+
+// The initial star squashed to a hundredth of its height: B to E are tips of
+// 0.3 to 0.6 degrees.
+void Extreme_sharpTips(benchmark::State &state)
+{
+    Board board;
+    const float target[5][2] = { { 400, 323 }, { 150, 327 }, { 600, 324 }, { 100, 324 }, { 650, 327 } };
+    for (int n = 1; n <= 5; ++n)
+        board.drag(n, target[n - 1][0], target[n - 1][1]);
+    runDrag(state, board, 1);
+}
+
+// Noise only ever adds time, so beside the median the fastest repetition is
+// kept too.
+double fastest(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+#define QUINTORA_CASE(function, name) \
+    BENCHMARK(function)->Name(name)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest)
+
+QUINTORA_CASE(Floor_copyImage, FloorName);
+QUINTORA_CASE(Drag_step, "Drag/step");
+QUINTORA_CASE(Drag_nonClear, "Drag/nonClear");
+QUINTORA_CASE(Right_press, "RightPress/repaint");
+QUINTORA_CASE(Memo_thickSegment, "Memo/thickSegment");
+QUINTORA_CASE(Memo_eraserSegment, "Memo/eraserSegment");
+QUINTORA_CASE(Extreme_oneVertexFar, "Extreme/oneVertexFar");
+QUINTORA_CASE(Extreme_allVerticesFar, "Extreme/allVerticesFar");
+QUINTORA_CASE(Extreme_allOnOnePoint, "Extreme/allOnOnePoint");
+QUINTORA_CASE(Extreme_sharpTips, "Extreme/sharpTips");
+QUINTORA_CASE(Drag_stepWithPaint, "Drag/stepWithPaint");
+
+const char *const caseOrder[] = { FloorName, "Drag/step", "Drag/nonClear", "RightPress/repaint", "Memo/thickSegment",
+                                  "Memo/eraserSegment", "Extreme/oneVertexFar", "Extreme/allVerticesFar",
+                                  "Extreme/allOnOnePoint", "Extreme/sharpTips", "Drag/stepWithPaint" };
+
+// The console table, then every case's time as a multiple of the floor's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            Times &t = m_times[run.run_name.str()];
+            if (run.run_type != Run::RT_Aggregate)
+                t.single = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                t.median = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "min")
+                t.fastest = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto floor = m_times.find(FloorName);
+        if (floor == m_times.end()) {
+            std::printf("\nNo floor measured in this run: no ratios.\n");
+            return;
+        }
+        const Times &f = floor->second;
+        const bool repeated = f.median > 0;
+        if (repeated)
+            std::printf("\nRatio to the floor (%s: median %.2f us, fastest %.2f us):\n  %-28s %8s %8s\n", FloorName,
+                        f.median, f.fastest, "", "median", "fastest");
+        else
+            std::printf("\nRatio to the floor (%s, %.2f us):\n", FloorName, f.single);
+        for (const char *name : caseOrder) {
+            const auto it = m_times.find(name);
+            if (it == m_times.end())
+                continue;
+            const Times &t = it->second;
+            if (repeated)
+                std::printf("  %-28s %8.3f %8.3f\n", name, t.median / f.median, t.fastest / f.fastest);
+            else
+                std::printf("  %-28s %8.3f\n", name, t.single / f.single);
+        }
+    }
+
+private:
+    struct Times
+    {
+        double single = 0, median = 0, fastest = 0;
+    };
+    std::map<std::string, Times> m_times;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
