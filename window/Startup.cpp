@@ -103,11 +103,14 @@ void Form1::Command1_Click()
 void Form1::ComputeAngles()
 {
     const TipAngles angles = ComputeTipAngles(starFigure);
-    for (int k = 0; k < 5; ++k)
-        Label5[k]->setText(QString::fromStdString(ValueText(angles.value[k])));
-    Label5[5]->setText(QString::fromStdString(ValueText(angles.total)));
-    for (int k = 0; k <= 5; ++k)
-        placeValueLabel(k);
+    for (int k = 0; k <= 5; ++k) {
+        const QString text = QString::fromStdString(ValueText(k < 5 ? angles.value[k] : angles.total));
+        // Most moves of a drag leave a value as it was: lay a label out again only when it changes.
+        if (Label5[k]->text() != text) {
+            Label5[k]->setText(text);
+            placeValueLabel(k);
+        }
+    }
 }
 
 void Form1::PaintSectors()
