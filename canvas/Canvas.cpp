@@ -106,12 +106,7 @@ void Canvas::takePicture()
 
 void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour)
 {
-    beginDrawing();
-    if (m_drawWidth <= 1)
-        thinLine(x1, y1, x2, y2, colour, WholeImage);
-    else
-        wideLine(x1, y1, x2, y2, colour, WholeImage);
-    endDrawing();
+    line(x1, y1, x2, y2, colour, QRect(0, 0, Width, Height));
 }
 
 void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour, const QRect &within)
