@@ -233,11 +233,14 @@ void TestCanvas::sectorPainterLeavesNoWhiteAndRestoresSettings()
     QCOMPARE(shown[0], 61);
     Canvas c;
     c.setDrawWidth(25);
+    c.setFillStyle(Canvas::FillStyle::Solid);
+    c.setFillColor(QBColor(Palette::LightRed));
     PaintAngleSectors(c, f, shown);
     QCOMPARE(count(c.image(), white), 0);
     QCOMPARE(c.drawWidth(), 25);
-    QCOMPARE(c.fillStyle(), Canvas::FillStyle::Transparent);
-    QCOMPARE(c.fillColor(), QBColor(Palette::LightGreen));
+    QCOMPARE(c.fillStyle(), Canvas::FillStyle::Solid);
+    QCOMPARE(c.fillColor(), QBColor(Palette::LightRed));
+    c.setFillStyle(Canvas::FillStyle::Transparent);
     // Painting again over itself changes nothing.
     const QImage once = c.image().copy();
     PaintAngleSectors(c, f, shown);

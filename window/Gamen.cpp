@@ -48,7 +48,13 @@ void Gamen::scheduleFlush()
     if (m_flushPending)
         return;
     m_flushPending = true;
-    QMetaObject::invokeMethod(this, &Gamen::flush, Qt::QueuedConnection);
+    // Paced, one pixel marked makes the toolkit ask for a frame; what changed
+    // is asked for just before that frame is painted, after all the moves
+    // that came before it.
+    if (m_paced && isVisible())
+        update(0, 0, 1, 1);
+    else
+        QMetaObject::invokeMethod(this, &Gamen::flush, Qt::QueuedConnection);
 }
 
 void Gamen::flush()

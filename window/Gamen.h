@@ -17,8 +17,10 @@ public:
     Canvas &canvas() { return m_canvas; }
     Overlay &overlay() { return m_overlay; }
 
-    // Asks the screen for what changed; runs by itself once the current handler returns.
+    // Asks the screen for what changed; runs by itself once the current handler
+    // returns, or, when paced, is run just before each frame of the window.
     void flush();
+    void setPaced(bool paced) { m_paced = paced; }
 
 Q_SIGNALS:
     // button: 1 left, 2 right, 4 middle; shift: 1 shift, 2 ctrl, 4 alt.
@@ -39,6 +41,7 @@ private:
     Canvas m_canvas;
     Overlay m_overlay;
     bool m_flushPending = false;
+    bool m_paced = false;
     int m_touchId = -1;
     QPointF m_touchAt; // where the finger that drags was last
 };

@@ -119,7 +119,9 @@ void Form1::PaintSectors()
     std::array<int, 5> shown{};
     for (int k = 0; k < 5; ++k)
         shown[k] = Label5[k]->text().trimmed().toInt();
-    PaintAngleSectors(gamen->canvas(), starFigure, shown);
+    // Painted when the screen or a tool next needs the canvas: during a drag
+    // the next move usually clears it before a frame would show it.
+    gamen->canvas().drawLater([figure = starFigure, shown](Canvas &canvas) { PaintAngleSectors(canvas, figure, shown); });
 }
 
 void Form1::PlaceSides()
