@@ -108,17 +108,29 @@ LineObject *Overlay::addLine(const LineObject *lookOf)
     return line;
 }
 
-void Overlay::paint(QPainter &painter) const
+void Overlay::paint(QPainter &painter, const QRegion &region) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     const QRectF area = paintArea(m_bounds);
+    const QRectF regionBox = QRectF(region.boundingRect());
+    // Stroking a wide line costs the whole line whatever the clip, so a line
+    // that touches none of the region is left out.
+    const auto reaches = [&](const QLineF &seg, double pad) {
+        if (!clipped(seg, regionBox.adjusted(-pad, -pad, pad, pad)))
+            return false;
+        for (const QRect &r : region) {
+            if (clipped(seg, QRectF(r).adjusted(-pad, -pad, pad, pad)))
+                return true;
+        }
+        return false;
+    };
     for (const auto &line : m_lines) {
         if (!line->m_visible)
             continue;
         const auto seg = clipped(QLineF(line->m_x1, line->m_y1, line->m_x2, line->m_y2), area);
-        if (!seg)
+        if (!seg || !reaches(*seg, line->m_width / 2.0 + 2))
             continue;
         painter.setPen(QPen(QColor::fromRgb(line->m_color), line->m_width, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(*seg);

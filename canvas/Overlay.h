@@ -101,7 +101,8 @@ public:
     LineObject *addLine(const LineObject *lookOf = nullptr);
     ShapeObject *shape() { return m_shape.get(); }
 
-    void paint(QPainter &painter) const;
+    // Paints the objects that reach into `region`; the painter is clipped to it.
+    void paint(QPainter &painter, const QRegion &region) const;
 
     QRegion takeDirty();
     // The same in tiles; they may reach past the bounds by less than a tile.

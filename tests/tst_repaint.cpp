@@ -2,9 +2,18 @@
 // pixel that changed and the sides that moved, and not much more.
 #include "Board.h"
 
+#include "FramePacer.h"
+
+#include <QBackingStore>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstring>
+#include <random>
 
 using namespace board;
 
@@ -35,6 +44,24 @@ qint64 area(const QRegion &region)
     return a;
 }
 
+// Whether the window's backing store shows, over the canvas, what a full
+// repaint of the window shows now; the first differing row otherwise.
+int firstStaleRow(Form1 &form)
+{
+    auto *store = dynamic_cast<QImage *>(form.backingStore()->paintDevice());
+    if (!store)
+        return -2;
+    const QImage shown = store->convertToFormat(QImage::Format_RGB32);
+    const QImage full = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect canvas = form.gamen->geometry();
+    for (int y = canvas.top(); y <= canvas.bottom(); ++y) {
+        if (std::memcmp(shown.constScanLine(y) + canvas.left() * 4, full.constScanLine(y) + canvas.left() * 4,
+                        canvas.width() * 4) != 0)
+            return y - canvas.top();
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestRepaint : public QObject
@@ -44,6 +71,9 @@ class TestRepaint : public QObject
 private Q_SLOTS:
     void dragStepRepaintsWhatChanged_data();
     void dragStepRepaintsWhatChanged();
+    void movesWithinAFramePaintOnce();
+    void screenCatchesUpWithTheBoard_data();
+    void screenCatchesUpWithTheBoard();
 };
 
 void TestRepaint::dragStepRepaintsWhatChanged_data()
@@ -113,6 +143,89 @@ void TestRepaint::dragStepRepaintsWhatChanged()
     }
     QVERIFY2(area(recorder.region) < qint64(Canvas::Width) * Canvas::Height / 4,
              qPrintable(QStringLiteral("%1 pixels repainted").arg(area(recorder.region))));
+}
+
+// A stream of moves, each handled with the event loop running in between, is
+// painted about once a frame, not once a move; the frame that follows shows
+// the last of them.
+void TestRepaint::movesWithinAFramePaintOnce()
+{
+    auto form = shownForm();
+    Pointer pointer(*form);
+    pointer.press(Qt::LeftButton, { 400, 100 });
+    QTRY_VERIFY(!form->framePacer->isFrameWaiting());
+    PaintRecorder recorder;
+    form->gamen->installEventFilter(&recorder);
+    QElapsedTimer clock;
+    clock.start();
+    const int moves = 40;
+    for (int i = 1; i <= moves; ++i) {
+        pointer.move({ 400.0 + i, 100.0 + i % 3 });
+        QCoreApplication::processEvents();
+    }
+    const qint64 elapsed = clock.elapsed();
+    QTRY_VERIFY(!form->framePacer->isFrameWaiting());
+    QCoreApplication::processEvents();
+    // At 60 frames a second or more seldom; a slow machine may take longer
+    // over the moves, which allows it more frames.
+    QVERIFY2(recorder.paints <= 2 + elapsed / 16, qPrintable(QStringLiteral("%1 paints in %2 ms").arg(recorder.paints).arg(elapsed)));
+    QVERIFY(recorder.paints >= 1);
+    QCOMPARE(form->starFigure.vertex[0].x, 400.0f + moves);
+    QCOMPARE(firstStaleRow(*form), -1);
+    pointer.release(Qt::LeftButton, { 400.0 + moves, 100 });
+}
+
+void TestRepaint::screenCatchesUpWithTheBoard_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : { 1u, 2u, 3u })
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Random use with the event loop running as it does for a pupil: after each
+// burst, once the held frame is painted, the screen equals a full repaint.
+void TestRepaint::screenCatchesUpWithTheBoard()
+{
+    QFETCH(quint32, seed);
+    std::mt19937 rng(seed);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto form = shownForm();
+    Pointer pointer(*form);
+    for (int action = 0; action < 40; ++action) {
+        const int kind = pick(0, 9);
+        if (kind <= 4) {
+            // A drag, or a stroke in memo mode; a right press now and then.
+            const bool memo = kind == 4;
+            if (memo != bool(form->memoMode))
+                form->Command3->click();
+            if (memo)
+                form->Option1[pick(0, 11)]->click();
+            const PointF v = form->starFigure.vertex[pick(0, 4)];
+            QPointF at(v.x + pick(-20, 20), v.y + pick(-20, 20));
+            pointer.press(Qt::LeftButton, at);
+            for (int i = pick(1, 30); i > 0; --i) {
+                at += QPointF(pick(-6, 6), pick(-6, 6));
+                pointer.move(at);
+                if (pick(0, 1))
+                    QCoreApplication::processEvents();
+            }
+            pointer.release(Qt::LeftButton, at);
+        } else if (kind == 5) {
+            pointer.press(Qt::RightButton, { double(pick(0, 805)), double(pick(0, 629)) });
+            pointer.release(Qt::RightButton, { 10, 10 });
+        } else if (kind == 6) {
+            form->Check3->click();
+        } else if (kind == 7) {
+            form->Command4->click();
+        } else if (kind == 8 && pick(0, 3) == 0) {
+            form->Command1->click();
+        }
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!form->framePacer->isFrameWaiting());
+        QCoreApplication::processEvents();
+        const int stale = firstStaleRow(*form);
+        QVERIFY2(stale == -1, qPrintable(QStringLiteral("action %1 (kind %2): canvas row %3 is stale").arg(action).arg(kind).arg(stale)));
+    }
 }
 
 QTEST_MAIN(TestRepaint)

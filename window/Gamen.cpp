@@ -4,6 +4,10 @@
 #include <QPainter>
 #include <QTouchEvent>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace {
 
 int buttonCode(Qt::MouseButton b)
@@ -39,6 +43,7 @@ Gamen::Gamen(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
+    m_onScreen = m_canvas.image().copy();
     m_canvas.setChangeNotifier([this] { scheduleFlush(); });
     m_overlay.setChangeNotifier([this] { scheduleFlush(); });
 }
@@ -60,10 +65,42 @@ void Gamen::scheduleFlush()
 void Gamen::flush()
 {
     m_flushPending = false;
-    Canvas::Tiles tiles;
-    m_canvas.takeChangedTiles(tiles);
+    Canvas::Tiles reported, tiles;
+    m_canvas.takeChangedTiles(reported);
+    keepChangedTiles(reported, tiles);
     m_overlay.takeDirtyTiles(tiles);
-    update(tiles.region());
+    const QRegion region = tiles.region();
+    m_asked += region;
+    update(region);
+}
+
+void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
+{
+    if (!reported.any())
+        return;
+    using Tiles = Canvas::Tiles;
+    const QImage &image = m_canvas.image();
+    for (int row = 0; row < Tiles::Rows; ++row) {
+        const int y0 = row * Tiles::CellHeight, y1 = std::min(y0 + Tiles::CellHeight, Canvas::Height);
+        for (int w = 0; w < Tiles::Words; ++w) {
+            std::uint64_t differing = 0;
+            for (std::uint64_t bits = reported.word(row, w); bits; bits &= bits - 1) {
+                const int bit = std::countr_zero(bits);
+                const int x0 = (w * 64 + bit) * Tiles::CellWidth;
+                const int n = std::min(Tiles::CellWidth, Canvas::Width - x0) * int(sizeof(QRgb));
+                int y = y0;
+                while (y < y1 && std::memcmp(image.constScanLine(y) + x0 * sizeof(QRgb),
+                                             m_onScreen.constScanLine(y) + x0 * sizeof(QRgb), n) == 0)
+                    ++y;
+                if (y == y1)
+                    continue;
+                differing |= std::uint64_t(1) << bit;
+                for (; y < y1; ++y)
+                    std::memcpy(m_onScreen.scanLine(y) + x0 * sizeof(QRgb), image.constScanLine(y) + x0 * sizeof(QRgb), n);
+            }
+            into.markWord(row, w, differing);
+        }
+    }
 }
 
 void Gamen::paintEvent(QPaintEvent *event)
@@ -78,7 +115,15 @@ void Gamen::paintEvent(QPaintEvent *event)
                           image.bytesPerLine(), image.format());
         painter.drawImage(r.topLeft(), part);
     }
-    m_overlay.paint(painter);
+    // Exposed parts and the places letters left: what the screen holds there now.
+    for (const QRect &r : event->region() - m_asked) {
+        const QRect inImage = r & image.rect();
+        for (int y = inImage.top(); y <= inImage.bottom(); ++y)
+            std::memcpy(m_onScreen.scanLine(y) + inImage.left() * sizeof(QRgb),
+                        image.constScanLine(y) + inImage.left() * sizeof(QRgb), inImage.width() * sizeof(QRgb));
+    }
+    m_asked = QRegion();
+    m_overlay.paint(painter, event->region());
 }
 
 void Gamen::mousePressEvent(QMouseEvent *e)

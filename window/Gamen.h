@@ -38,8 +38,17 @@ protected:
 private:
     void scheduleFlush();
 
+    // Of the tiles the canvas reports, those whose pixels differ from what the
+    // screen was last given; those are taken as given.
+    void keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into);
+
     Canvas m_canvas;
     Overlay m_overlay;
+    // The canvas pixels as the screen was last given them: a drag repaints
+    // every sector on each move, mostly to the same pixels as before. Outside
+    // m_asked, a paint gives the screen what the image holds then.
+    QImage m_onScreen;
+    QRegion m_asked;
     bool m_flushPending = false;
     bool m_paced = false;
     int m_touchId = -1;
