@@ -1,8 +1,12 @@
 // What the board does per pointer event, against the cheapest thing that could
 // bring a whole new canvas to the screen: one copy of the retained image. The
 // cases drive a real window through its handlers, as the canvas widget does,
-// and let the queued screen update run after each, as the event loop would.
+// and after each one take what changed on the canvas, so that drawing left for
+// the next frame is done within the case: every move is measured as if a
+// frame showed it. Two further cases add the widget's screen update and its
+// paint.
 #include "Form1.h"
+#include "FramePacer.h"
 #include "Gamen.h"
 
 #include <benchmark/benchmark.h>
@@ -34,13 +38,13 @@ struct Board
     }
     ~Board() { QCoreApplication::processEvents(); }
 
-    // The flush that the canvas queues for the end of the handler, run here
-    // and now: sending only this one posted event would leave the queue to
-    // grow by an empty entry per call.
+    // What changed on the canvas and its objects, as the next frame asks.
     void settle()
     {
-        QCoreApplication::removePostedEvents(form.gamen, QEvent::MetaCall);
-        form.gamen->flush();
+        Canvas::Tiles tiles;
+        form.gamen->canvas().takeChangedTiles(tiles);
+        form.gamen->overlay().takeDirtyTiles(tiles);
+        benchmark::DoNotOptimize(tiles);
     }
 
     void drag(int n, float x, float y)
@@ -65,9 +69,11 @@ void Floor_copyImage(benchmark::State &state)
     }
 }
 
+enum class After { Settle, ScreenUpdate, Paint };
+
 // Presses on vertex n where it stands, then moves the pointer one pixel to the
 // right and back, one handler per iteration.
-void runDrag(benchmark::State &state, Board &board, int n, bool paint = false)
+void runDrag(benchmark::State &state, Board &board, int n, After after = After::Settle)
 {
     Form1 &form = board.form;
     const PointF v = form.starFigure.vertex[n - 1];
@@ -81,10 +87,19 @@ void runDrag(benchmark::State &state, Board &board, int n, bool paint = false)
     for (auto _ : state) {
         out = !out;
         form.gamen_MouseMove(1, 0, v.x + (out ? 1.0f : 0.0f), v.y);
-        if (paint)
-            QCoreApplication::sendPostedEvents();
-        else
+        switch (after) {
+        case After::Settle:
             board.settle();
+            break;
+        case After::ScreenUpdate:
+            form.gamen->flush();
+            break;
+        case After::Paint:
+            // The window's update request, held for its frame, painted now.
+            QCoreApplication::sendPostedEvents();
+            form.framePacer->paintNow();
+            break;
+        }
     }
     form.gamen_MouseUp(1, 0, v.x, v.y);
 }
@@ -102,12 +117,20 @@ void Drag_nonClear(benchmark::State &state)
     runDrag(state, board, 1);
 }
 
-// Includes the canvas widget's repaint of what changed, into the offscreen
-// backing store.
+// With the canvas widget's comparison against what the screen was given and
+// the region it asks for.
+void Drag_stepWithScreenUpdate(benchmark::State &state)
+{
+    Board board;
+    runDrag(state, board, 1, After::ScreenUpdate);
+}
+
+// With the whole window's repaint of what changed, into the offscreen backing
+// store.
 void Drag_stepWithPaint(benchmark::State &state)
 {
     Board board;
-    runDrag(state, board, 1, true);
+    runDrag(state, board, 1, After::Paint);
 }
 
 void Right_press(benchmark::State &state)
@@ -206,11 +229,13 @@ QUINTORA_CASE(Extreme_oneVertexFar, "Extreme/oneVertexFar");
 QUINTORA_CASE(Extreme_allVerticesFar, "Extreme/allVerticesFar");
 QUINTORA_CASE(Extreme_allOnOnePoint, "Extreme/allOnOnePoint");
 QUINTORA_CASE(Extreme_sharpTips, "Extreme/sharpTips");
+QUINTORA_CASE(Drag_stepWithScreenUpdate, "Drag/stepWithScreenUpdate");
 QUINTORA_CASE(Drag_stepWithPaint, "Drag/stepWithPaint");
 
 const char *const caseOrder[] = { FloorName, "Drag/step", "Drag/nonClear", "RightPress/repaint", "Memo/thickSegment",
                                   "Memo/eraserSegment", "Extreme/oneVertexFar", "Extreme/allVerticesFar",
-                                  "Extreme/allOnOnePoint", "Extreme/sharpTips", "Drag/stepWithPaint" };
+                                  "Extreme/allOnOnePoint", "Extreme/sharpTips", "Drag/stepWithScreenUpdate",
+                                  "Drag/stepWithPaint" };
 
 // The console table, then every case's time as a multiple of the floor's.
 class RatioReporter : public benchmark::ConsoleReporter
