@@ -22,9 +22,12 @@ public:
 
     // Runs just before each frame is painted, to add what only then is known.
     void beforeFrame(std::function<void()> work) { m_beforeFrame.push_back(std::move(work)); }
+    // Makes sure a frame comes, for work that waits for one; while the window
+    // is not shown, that work is done at once.
+    void requestFrame();
     // A frame held back for its time.
     bool isFrameWaiting() const { return m_timer.isActive(); }
-    // Paints the held-back frame now, e.g. before the window's pixels are read.
+    // Does the waiting work and paints now, e.g. before the window is read.
     void paintNow();
 
 protected:
@@ -38,5 +41,6 @@ private:
     QElapsedTimer m_sincePaint;
     QTimer m_timer;
     bool m_sending = false;
+    bool m_frameRequested = false;
     std::vector<std::function<void()>> m_beforeFrame;
 };
