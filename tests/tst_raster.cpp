@@ -158,6 +158,14 @@ private:
     bool m_later;
 };
 
+// A data table of random runs, one row per seed.
+void seedRows(std::initializer_list<quint32> seeds)
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : seeds)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
 } // namespace
 
 class TestRaster : public QObject
@@ -184,9 +192,7 @@ private Q_SLOTS:
 
 void TestRaster::trackedClearEqualsFullClear_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : { 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u })
-        QTest::addRow("seed %u", seed) << seed;
+    seedRows({ 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u });
 }
 
 // A mirror of the screen follows the canvas through the changed regions only;
@@ -223,9 +229,7 @@ void TestRaster::trackedClearEqualsFullClear()
 
 void TestRaster::drawingLaterEqualsDrawingNow_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : { 11u, 12u, 13u, 14u })
-        QTest::addRow("seed %u", seed) << seed;
+    seedRows({ 11u, 12u, 13u, 14u });
 }
 
 // The same random use twice, once with drawing left for later: whenever the
@@ -398,9 +402,7 @@ void TestRaster::wideLinesHaveRoundEnds()
 
 void TestRaster::onlyTheColourChangesNotThePixels_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : { 21u, 22u, 23u })
-        QTest::addRow("seed %u", seed) << seed;
+    seedRows({ 21u, 22u, 23u });
 }
 
 // The same call in two colours, each on a canvas with a different drawing
@@ -440,9 +442,7 @@ void TestRaster::onlyTheColourChangesNotThePixels()
 
 void TestRaster::sectorsAsWithTheWholeBorder_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (quint32 seed : { 31u, 32u, 33u, 34u })
-        QTest::addRow("seed %u", seed) << seed;
+    seedRows({ 31u, 32u, 33u, 34u });
 }
 
 // The painter draws the white border only where its fill can meet it. Step by
