@@ -3,7 +3,6 @@
 // Drives a Form1 the way a pupil does: real button clicks, pointer events on the canvas.
 
 #include "Form1.h"
-#include "FramePacer.h"
 #include "Gamen.h"
 #include "Overlay.h"
 #include "Palette.h"
@@ -73,13 +72,6 @@ private:
     Gamen *m_canvas;
     Qt::MouseButtons m_held;
 };
-
-// The letters and the screen follow the board with the next frame; this one
-// comes now.
-inline void nextFrame(Form1 &form)
-{
-    form.framePacer->paintNow();
-}
 
 inline const QImage &image(Form1 &form)
 {

@@ -1,7 +1,6 @@
 // The window on screens of different device pixel ratios. CTest runs this file
 // once per ratio; TST_DISPLAY_RATIO says which ratio that run must get.
 #include "Form1.h"
-#include "FramePacer.h"
 #include "Gamen.h"
 #include "Overlay.h"
 #include "Palette.h"
@@ -264,7 +263,6 @@ private Q_SLOTS:
         QTest::mouseRelease(window, Qt::LeftButton, {}, CanvasOrigin + QPoint(435, 115));
         QCOMPARE(form.starFigure.vertex[0].x, 430.0f);
         QCOMPARE(form.starFigure.vertex[0].y, 120.0f);
-        form.framePacer->paintNow();
         QCOMPARE(form.Label2[0]->pos(), labelA + QPoint(30, 20));
         QCOMPARE(form.Line1[0]->x1(), 430.0f);
         QCOMPARE(form.Line1[4]->y2(), 120.0f);

@@ -94,7 +94,6 @@ void TestPointer::dragEndsWhereThePointerLeads()
 
     QCOMPARE(form->starFigure.vertex[0].x, 500.f);
     QCOMPARE(form->starFigure.vertex[0].y, 200.f);
-    nextFrame(*form);
     QCOMPARE(form->Label2[0]->pos(), QPoint(490, 140));
     QCOMPARE(form->Line1[0]->x1(), 500.f);
     QCOMPARE(form->Line1[0]->y1(), 200.f);
@@ -182,13 +181,11 @@ void TestPointer::dragFarOutsideTheCanvasAndBack()
     QCOMPARE(form->starFigure.vertex[1].x, -5000.f);
     QCOMPARE(form->starFigure.vertex[1].y, 9000.f);
     QCOMPARE(form->Line1[0]->x2(), -5000.f);
-    nextFrame(*form);
     QCOMPARE(form->Label2[1]->pos(), QPoint(-5040, 9020));
     QCOMPARE(count(image(*form), QBColor(Palette::White)), 0);
     pointer.move({ 150, 500 });
     pointer.release(Qt::LeftButton, { 150, 500 });
     QCOMPARE(form->starFigure.vertex[1].x, 150.f);
-    nextFrame(*form);
     QCOMPARE(form->Label2[1]->pos(), QPoint(110, 520));
     QCOMPARE(image(*form), fresh);
 }
@@ -229,7 +226,6 @@ void TestPointer::fingerDragsLikeTheLeftButton()
     QCOMPARE(form->starFigure.vertex[0].x, 450.f);
     QCOMPARE(form->starFigure.vertex[0].y, 150.f);
     QCOMPARE(form->dragVertex, 0);
-    nextFrame(*form);
     QCOMPARE(form->Label2[0]->pos(), QPoint(440, 90));
 }
 

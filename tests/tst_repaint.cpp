@@ -225,10 +225,6 @@ void TestRepaint::screenCatchesUpWithTheBoard()
         QCoreApplication::processEvents();
         const int stale = firstStaleRow(*form);
         QVERIFY2(stale == -1, qPrintable(QStringLiteral("action %1 (kind %2): canvas row %3 is stale").arg(action).arg(kind).arg(stale)));
-        for (int k = 0; k < 5; ++k) {
-            const PointF at = form->letterPosition[k];
-            QCOMPARE(form->Label2[k]->pos(), QPoint(qRound(at.x), qRound(at.y)));
-        }
     }
 }
 

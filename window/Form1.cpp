@@ -84,7 +84,6 @@ Form1::Form1(QWidget *parent)
     framePacer = new FramePacer(this);
     gatherControls();
     gamen->setPaced(true);
-    framePacer->beforeFrame([this] { placeMovedLetters(); });
     framePacer->beforeFrame([canvas = gamen] { canvas->flush(); });
     connectHandlers();
     Form_Load();

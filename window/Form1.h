@@ -118,8 +118,6 @@ private:
     void gatherControls();
     void connectHandlers();
     void placeValueLabel(int k);
-    // Letter widgets to where their letters stand now.
-    void placeMovedLetters();
     static void setBold(QPushButton *button, bool bold);
 
     std::unique_ptr<Ui::Form1> ui;

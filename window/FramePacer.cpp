@@ -24,23 +24,10 @@ qint64 FramePacer::frameNanoseconds() const
     return qint64(1e9 / hz);
 }
 
-void FramePacer::requestFrame()
-{
-    if (m_window->isVisible()) {
-        // One pixel of the window's own background: the toolkit then asks for
-        // a frame, which this filter paces, and repainting it costs nothing.
-        if (!m_frameRequested)
-            m_window->update(0, 0, 1, 1);
-        m_frameRequested = true;
-        return;
-    }
-    for (const auto &work : m_beforeFrame)
-        work();
-}
-
 void FramePacer::paintNow()
 {
-    sendRequest();
+    if (m_timer.isActive())
+        sendRequest();
 }
 
 void FramePacer::sendRequest()
@@ -63,7 +50,6 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
     if (m_sending || !m_sincePaint.isValid() || m_sincePaint.nsecsElapsed() >= frame) {
         m_timer.stop();
         m_sincePaint.start();
-        m_frameRequested = false;
         for (const auto &work : m_beforeFrame)
             work();
         return false;

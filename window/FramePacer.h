@@ -22,12 +22,9 @@ public:
 
     // Runs just before each frame is painted, to add what only then is known.
     void beforeFrame(std::function<void()> work) { m_beforeFrame.push_back(std::move(work)); }
-    // Makes sure a frame comes, for work that waits for one; while the window
-    // is not shown, that work is done at once.
-    void requestFrame();
     // A frame held back for its time.
     bool isFrameWaiting() const { return m_timer.isActive(); }
-    // Does the waiting work and paints now, e.g. before the window is read.
+    // Paints the held-back frame now, e.g. before the window's pixels are read.
     void paintNow();
 
 protected:
@@ -41,6 +38,5 @@ private:
     QElapsedTimer m_sincePaint;
     QTimer m_timer;
     bool m_sending = false;
-    bool m_frameRequested = false;
     std::vector<std::function<void()>> m_beforeFrame;
 };

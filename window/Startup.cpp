@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include "FramePacer.h"
 #include "Gamen.h"
 #include "Palette.h"
 #include "SectorPainter.h"
@@ -148,18 +147,8 @@ void Form1::MoveVertex(int n, float dx, float dy)
 {
     ::MoveVertex(starFigure, letterPosition, n, dx, dy);
     const PointF v = starFigure.vertex[n - 1];
-    // The letter's widget follows with the next frame: moving a widget costs
-    // more than all the rest of a drag step, and only the last place shows.
-    framePacer->requestFrame();
+    const PointF letter = letterPosition[n - 1];
+    Label2[n - 1]->move(widgetCoordinate(letter.x), widgetCoordinate(letter.y));
     Line1[SideStartingAt(n)]->setStart(v.x, v.y);
     Line1[SideEndingAt(n)]->setEnd(v.x, v.y);
-}
-
-void Form1::placeMovedLetters()
-{
-    for (int k = 0; k < 5; ++k) {
-        const QPoint at(widgetCoordinate(letterPosition[k].x), widgetCoordinate(letterPosition[k].y));
-        if (Label2[k]->pos() != at)
-            Label2[k]->move(at);
-    }
 }
