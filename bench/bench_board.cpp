@@ -1,12 +1,9 @@
 // What the board does per pointer event, against the cheapest thing that could
 // bring a whole new canvas to the screen: one copy of the retained image. The
 // cases drive a real window through its handlers, as the canvas widget does,
-// and after each one take what changed on the canvas, so that drawing left for
-// the next frame is done within the case: every move is measured as if a
-// frame showed it. Two further cases add the widget's screen update and its
-// paint.
+// and after each one take what changed on the canvas and its objects. Two
+// further cases add the widget's screen update and the window's paint.
 #include "Form1.h"
-#include "FramePacer.h"
 #include "Gamen.h"
 
 #include <benchmark/benchmark.h>
@@ -38,9 +35,13 @@ struct Board
     }
     ~Board() { QCoreApplication::processEvents(); }
 
-    // What changed on the canvas and its objects, as the next frame asks.
+    // What changed on the canvas and its objects. The widget's own update,
+    // queued for the end of the handler, is taken off the queue: sending only
+    // that one posted event would leave the queue to grow by an empty entry
+    // per call.
     void settle()
     {
+        QCoreApplication::removePostedEvents(form.gamen, QEvent::MetaCall);
         Canvas::Tiles tiles;
         form.gamen->canvas().takeChangedTiles(tiles);
         form.gamen->overlay().takeDirtyTiles(tiles);
@@ -92,12 +93,11 @@ void runDrag(benchmark::State &state, Board &board, int n, After after = After::
             board.settle();
             break;
         case After::ScreenUpdate:
+            QCoreApplication::removePostedEvents(form.gamen, QEvent::MetaCall);
             form.gamen->flush();
             break;
         case After::Paint:
-            // The window's update request, held for its frame, painted now.
             QCoreApplication::sendPostedEvents();
-            form.framePacer->paintNow();
             break;
         }
     }

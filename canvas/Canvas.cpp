@@ -49,28 +49,8 @@ Canvas::Canvas()
     beginDrawing();
 }
 
-void Canvas::drawLater(std::function<void(Canvas &)> draw)
-{
-    settle();
-    m_later = std::move(draw);
-    // The screen must come and look, which is when it is drawn.
-    if (!m_notified) {
-        m_notified = true;
-        if (m_notify)
-            m_notify();
-    }
-}
-
-void Canvas::drawNow()
-{
-    const auto draw = std::move(m_later);
-    m_later = nullptr;
-    draw(*this);
-}
-
 void Canvas::beginDrawing()
 {
-    settle();
     // bits() detaches a copy someone may hold, so take it afresh per operation.
     m_bits = reinterpret_cast<QRgb *>(m_image.bits());
 }
@@ -102,7 +82,6 @@ void Canvas::span(int y, int x0, int x1, QRgb colour, const Clip &clip)
 
 void Canvas::clear()
 {
-    m_later = nullptr;
     beginDrawing();
     m_toClear.take([&](int y, int x0, int x1) {
         QRgb *dst = row(y) + x0;
@@ -117,7 +96,6 @@ void Canvas::clear()
 
 void Canvas::takePicture()
 {
-    settle();
     m_picture = m_image.copy();
     m_pictureBits = reinterpret_cast<const QRgb *>(m_picture->constBits());
     // The image now equals what a clear brings back. What differed from the
@@ -584,7 +562,6 @@ QRegion Canvas::takeChangedRegion()
 
 void Canvas::takeChangedTiles(Tiles &into)
 {
-    settle();
     ScreenMask now;
     addMarkedTiles(now, &m_touched);
     now.intersect(m_touched);

@@ -30,21 +30,10 @@ public:
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
 
-    const QImage &image() const
-    {
-        const_cast<Canvas *>(this)->settle();
-        return m_image;
-    }
+    const QImage &image() const { return m_image; }
 
     // Back colour everywhere, or the persistent picture once there is one.
-    // Drops drawing left for later: the clear would erase it anyway.
     void clear();
-    // Drawing that may wait until the canvas is next read, drawn on or changed
-    // in any other way, by then in the same order as if done now. A drag
-    // repaints the sectors on every pointer move and clears them on the next;
-    // most of those pictures are never on a screen. `draw` must leave the
-    // canvas's settings as it found them, since a clear may drop it.
-    void drawLater(std::function<void(Canvas &)> draw);
     void line(float x1, float y1, float x2, float y2, QRgb colour);
     // Only the pixels of that same segment that lie inside `within`.
     void line(float x1, float y1, float x2, float y2, QRgb colour, const QRect &within);
@@ -55,23 +44,11 @@ public:
     bool hasPicture() const { return m_picture.has_value(); }
 
     int drawWidth() const { return m_drawWidth; }
-    void setDrawWidth(int width)
-    {
-        settle();
-        m_drawWidth = width < 1 ? 1 : width;
-    }
+    void setDrawWidth(int width) { m_drawWidth = width < 1 ? 1 : width; }
     FillStyle fillStyle() const { return m_fillStyle; }
-    void setFillStyle(FillStyle style)
-    {
-        settle();
-        m_fillStyle = style;
-    }
+    void setFillStyle(FillStyle style) { m_fillStyle = style; }
     QRgb fillColor() const { return m_fillColor; }
-    void setFillColor(QRgb colour)
-    {
-        settle();
-        m_fillColor = colour;
-    }
+    void setFillColor(QRgb colour) { m_fillColor = colour; }
 
     // Kept for completeness of the canvas's settings; nothing draws with them.
     QRgb foreColor() const { return m_foreColor; }
@@ -103,13 +80,6 @@ private:
     static constexpr Clip WholeImage{ 0, 0, Width - 1, Height - 1 };
 
     QRgb *row(int y) { return m_bits + qsizetype(y) * Width; }
-    // Carries out the drawing left for later, if any.
-    void settle()
-    {
-        if (m_later)
-            drawNow();
-    }
-    void drawNow();
     void beginDrawing();
     void endDrawing();
     // How a write changes the clear marks: the back colour while there is no
@@ -190,7 +160,6 @@ private:
     ScreenMask m_shown;
     bool m_notified = false;
     std::function<void()> m_notify;
-    std::function<void(Canvas &)> m_later;
 
     // The flood fill's runs so far, listed per row; a row's list counts only
     // when its stamp is the current fill's, so nothing is cleared between fills.

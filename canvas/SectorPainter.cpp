@@ -44,10 +44,7 @@ void PaintAngleSectors(Canvas &canvas, const StarFigure &f, const std::array<int
     const QRgb white = QBColor(Palette::White);
     const QRgb back = QBColor(Palette::Green);
 
-    // The canvas's settings are left as they were found.
     const int savedWidth = canvas.drawWidth();
-    const Canvas::FillStyle savedStyle = canvas.fillStyle();
-    const QRgb savedFill = canvas.fillColor();
     canvas.setDrawWidth(1);
     for (int k = 0; k < 5; ++k) {
         const Tip &t = tips[k];
@@ -82,6 +79,4 @@ void PaintAngleSectors(Canvas &canvas, const StarFigure &f, const std::array<int
         canvas.line(a2.x, a2.y, b2.x, b2.y, back);
     }
     canvas.setDrawWidth(savedWidth);
-    canvas.setFillStyle(savedStyle);
-    canvas.setFillColor(savedFill);
 }

@@ -60,8 +60,6 @@ private Q_SLOTS:
     void initialSectors_data();
     void initialSectors();
     void sectorPainterLeavesNoWhiteAndRestoresSettings();
-    void drawingLaterKeepsItsPlace_data();
-    void drawingLaterKeepsItsPlace();
 };
 
 void TestCanvas::floodFill_data()
@@ -235,65 +233,15 @@ void TestCanvas::sectorPainterLeavesNoWhiteAndRestoresSettings()
     QCOMPARE(shown[0], 61);
     Canvas c;
     c.setDrawWidth(25);
-    c.setFillStyle(Canvas::FillStyle::Solid);
-    c.setFillColor(QBColor(Palette::LightRed));
     PaintAngleSectors(c, f, shown);
     QCOMPARE(count(c.image(), white), 0);
     QCOMPARE(c.drawWidth(), 25);
-    QCOMPARE(c.fillStyle(), Canvas::FillStyle::Solid);
-    QCOMPARE(c.fillColor(), QBColor(Palette::LightRed));
-    c.setFillStyle(Canvas::FillStyle::Transparent);
+    QCOMPARE(c.fillStyle(), Canvas::FillStyle::Transparent);
+    QCOMPARE(c.fillColor(), QBColor(Palette::LightGreen));
     // Painting again over itself changes nothing.
     const QImage once = c.image().copy();
     PaintAngleSectors(c, f, shown);
     QCOMPARE(c.image(), once);
-}
-
-void TestCanvas::drawingLaterKeepsItsPlace_data()
-{
-    QTest::addColumn<QString>("next");
-    QTest::addColumn<bool>("drawn"); // whether red is left in the end
-    QTest::newRow("another later drawing") << "later" << true;
-    QTest::newRow("a line over it") << "line" << true;
-    QTest::newRow("a setting") << "setting" << true;
-    QTest::newRow("a print") << "picture" << true;
-    QTest::newRow("a clear") << "clear" << false;
-}
-
-// Drawing left for later comes out as if drawn at once, before whatever
-// follows; a clear makes it moot. Compared with the same steps done at once.
-void TestCanvas::drawingLaterKeepsItsPlace()
-{
-    QFETCH(QString, next);
-    QFETCH(bool, drawn);
-    const auto steps = [&](Canvas &c, bool later) {
-        const auto first = [](Canvas &canvas) { canvas.line(10, 10, 200, 10, red); };
-        later ? c.drawLater(first) : first(c);
-        if (next == "later") {
-            const auto second = [](Canvas &canvas) { canvas.line(100, 0, 100, 50, white); };
-            later ? c.drawLater(second) : second(c);
-        } else if (next == "line") {
-            c.line(50, 10, 60, 10, white);
-        } else if (next == "setting") {
-            c.setDrawWidth(9);
-            c.line(0, 40, 300, 40, red);
-        } else if (next == "picture") {
-            c.takePicture();
-            c.line(0, 60, 300, 60, white);
-            c.clear();
-        } else {
-            c.clear();
-        }
-    };
-    Canvas now, later;
-    steps(now, false);
-    int runs = 0;
-    later.setChangeNotifier([&] { ++runs; });
-    steps(later, true);
-    QCOMPARE(runs > 0, true); // the screen is told something is to come
-    QCOMPARE(later.image(), now.image());
-    QCOMPARE(later.drawWidth(), now.drawWidth());
-    QCOMPARE(count(later.image(), red) > 0, drawn);
 }
 
 QTEST_GUILESS_MAIN(TestCanvas)

@@ -83,8 +83,7 @@ bool eightConnected(const std::set<std::pair<int, int>> &pixels)
 class Scribbler
 {
 public:
-    // With `later`, sectors and clipped lines are left for the canvas to draw later.
-    explicit Scribbler(quint32 seed, bool later = false) : m_rng(seed), m_later(later) { }
+    explicit Scribbler(quint32 seed) : m_rng(seed) { }
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
     float coordinate(float lo, float hi)
@@ -111,11 +110,7 @@ public:
                 return "line";
             }
             const int left = pick(-20, 800), top = pick(-20, 620), w = pick(0, 120), h = pick(0, 120);
-            const QRect within(left, top, w, h);
-            if (m_later)
-                c.drawLater([=](Canvas &canvas) { canvas.line(x1, y1, x2, y2, ink, within); });
-            else
-                c.line(x1, y1, x2, y2, ink, within);
+            c.line(x1, y1, x2, y2, ink, QRect(left, top, w, h));
             return "clipped line";
         }
         if (k < 57) {
@@ -141,11 +136,7 @@ public:
                 v.y = coordinate(-100, 730);
             }
             c.setDrawWidth(pick(1, 25));
-            const std::array<int, 5> shown = ComputeTipAngles(f).value;
-            if (m_later)
-                c.drawLater([=](Canvas &canvas) { PaintAngleSectors(canvas, f, shown); });
-            else
-                PaintAngleSectors(c, f, shown);
+            PaintAngleSectors(c, f, ComputeTipAngles(f).value);
             return "sectors";
         }
         if (k < 97)
@@ -155,7 +146,6 @@ public:
 
 private:
     std::mt19937 m_rng;
-    bool m_later;
 };
 
 // A data table of random runs, one row per seed.
@@ -175,8 +165,6 @@ class TestRaster : public QObject
 private Q_SLOTS:
     void trackedClearEqualsFullClear_data();
     void trackedClearEqualsFullClear();
-    void drawingLaterEqualsDrawingNow_data();
-    void drawingLaterEqualsDrawingNow();
     void thinLinesAreGapFree_data();
     void thinLinesAreGapFree();
     void clippedLineIsPartOfTheWholeLine();
@@ -225,47 +213,6 @@ void TestRaster::trackedClearEqualsFullClear()
             QFAIL(qPrintable(QStringLiteral("step %1 (%2): %3,%4 changed outside the region")
                                      .arg(i).arg(QLatin1String(op)).arg(at.x()).arg(at.y())));
     }
-}
-
-void TestRaster::drawingLaterEqualsDrawingNow_data()
-{
-    seedRows({ 11u, 12u, 13u, 14u });
-}
-
-// The same random use twice, once with drawing left for later: whenever the
-// canvas is looked at, image, settings and the screen's changes agree. Looks
-// come seldom, so later drawing meets clears, prints and further drawing.
-void TestRaster::drawingLaterEqualsDrawingNow()
-{
-    QFETCH(quint32, seed);
-    Scribbler nowScribbler(seed), laterScribbler(seed, true);
-    Canvas now, later;
-    QImage screen = later.image().copy();
-    std::mt19937 looks(seed);
-    int deferred = 0;
-    for (int i = 0; i < 800; ++i) {
-        const QByteArray op = nowScribbler.step(now);
-        QCOMPARE(laterScribbler.step(later), op);
-        if (op == "clear")
-            now.clear(), later.clear();
-        else if (op == "picture")
-            now.takePicture(), later.takePicture();
-        deferred += op == "sectors" || op == "clipped line";
-        if (std::uniform_int_distribution<int>(0, 6)(looks) != 0)
-            continue;
-        for (const QRect &r : later.takeChangedRegion()) {
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::copy_n(later.image().constScanLine(y) + r.left() * 4, r.width() * 4, screen.scanLine(y) + r.left() * 4);
-        }
-        const QPoint at = firstDifference(now.image(), later.image());
-        if (at.x() >= 0)
-            QFAIL(qPrintable(QStringLiteral("step %1 (%2): %3,%4 differs").arg(i).arg(QLatin1String(op)).arg(at.x()).arg(at.y())));
-        QVERIFY2(screen == later.image(), qPrintable(QStringLiteral("step %1: screen missed a change").arg(i)));
-        QCOMPARE(later.drawWidth(), now.drawWidth());
-        QCOMPARE(later.fillStyle(), now.fillStyle());
-        QCOMPARE(later.fillColor(), now.fillColor());
-    }
-    QVERIFY(deferred > 100);
 }
 
 void TestRaster::thinLinesAreGapFree_data()

@@ -2,11 +2,8 @@
 // pixel that changed and the sides that moved, and not much more.
 #include "Board.h"
 
-#include "FramePacer.h"
-
 #include <QBackingStore>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -71,7 +68,6 @@ class TestRepaint : public QObject
 private Q_SLOTS:
     void dragStepRepaintsWhatChanged_data();
     void dragStepRepaintsWhatChanged();
-    void movesWithinAFramePaintOnce();
     void screenCatchesUpWithTheBoard_data();
     void screenCatchesUpWithTheBoard();
 };
@@ -145,36 +141,6 @@ void TestRepaint::dragStepRepaintsWhatChanged()
              qPrintable(QStringLiteral("%1 pixels repainted").arg(area(recorder.region))));
 }
 
-// A stream of moves, each handled with the event loop running in between, is
-// painted about once a frame, not once a move; the frame that follows shows
-// the last of them.
-void TestRepaint::movesWithinAFramePaintOnce()
-{
-    auto form = shownForm();
-    Pointer pointer(*form);
-    pointer.press(Qt::LeftButton, { 400, 100 });
-    QTRY_VERIFY(!form->framePacer->isFrameWaiting());
-    PaintRecorder recorder;
-    form->gamen->installEventFilter(&recorder);
-    QElapsedTimer clock;
-    clock.start();
-    const int moves = 40;
-    for (int i = 1; i <= moves; ++i) {
-        pointer.move({ 400.0 + i, 100.0 + i % 3 });
-        QCoreApplication::processEvents();
-    }
-    const qint64 elapsed = clock.elapsed();
-    QTRY_VERIFY(!form->framePacer->isFrameWaiting());
-    QCoreApplication::processEvents();
-    // At 60 frames a second or more seldom; a slow machine may take longer
-    // over the moves, which allows it more frames.
-    QVERIFY2(recorder.paints <= 2 + elapsed / 16, qPrintable(QStringLiteral("%1 paints in %2 ms").arg(recorder.paints).arg(elapsed)));
-    QVERIFY(recorder.paints >= 1);
-    QCOMPARE(form->starFigure.vertex[0].x, 400.0f + moves);
-    QCOMPARE(firstStaleRow(*form), -1);
-    pointer.release(Qt::LeftButton, { 400.0 + moves, 100 });
-}
-
 void TestRepaint::screenCatchesUpWithTheBoard_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -182,8 +148,8 @@ void TestRepaint::screenCatchesUpWithTheBoard_data()
         QTest::addRow("seed %u", seed) << seed;
 }
 
-// Random use with the event loop running as it does for a pupil: after each
-// burst, once the held frame is painted, the screen equals a full repaint.
+// Random use with the event loop running now and then, as it does for a
+// pupil: once the loop has caught up, the screen equals a full repaint.
 void TestRepaint::screenCatchesUpWithTheBoard()
 {
     QFETCH(quint32, seed);
@@ -220,8 +186,8 @@ void TestRepaint::screenCatchesUpWithTheBoard()
         } else if (kind == 8 && pick(0, 3) == 0) {
             form->Command1->click();
         }
+        // The update is asked for after the handler and painted after that.
         QCoreApplication::processEvents();
-        QTRY_VERIFY(!form->framePacer->isFrameWaiting());
         QCoreApplication::processEvents();
         const int stale = firstStaleRow(*form);
         QVERIFY2(stale == -1, qPrintable(QStringLiteral("action %1 (kind %2): canvas row %3 is stale").arg(action).arg(kind).arg(stale)));

@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include "FramePacer.h"
 #include "Gamen.h"
 #include "Palette.h"
 #include "ui_Form1.h"
@@ -81,10 +80,7 @@ Form1::Form1(QWidget *parent)
     Q_UNUSED(canvasRole);
     ui->setupUi(this);
     setFixedSize(size());
-    framePacer = new FramePacer(this);
     gatherControls();
-    gamen->setPaced(true);
-    framePacer->beforeFrame([canvas = gamen] { canvas->flush(); });
     connectHandlers();
     Form_Load();
 }

@@ -12,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class FramePacer;
 class Gamen;
 class LineObject;
 class ShapeObject;
@@ -53,7 +52,6 @@ public:
     std::vector<LineObject *> Line3;          // vertical grid lines, grown at load
     std::array<LineObject *, 5> Line4{};      // auxiliary lines
     ShapeObject *Shape1 = nullptr;            // eraser cursor
-    FramePacer *framePacer = nullptr;         // paints the window once per frame
 
     // State.
     StarFigure starFigure;

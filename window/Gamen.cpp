@@ -53,13 +53,7 @@ void Gamen::scheduleFlush()
     if (m_flushPending)
         return;
     m_flushPending = true;
-    // Paced, one pixel marked makes the toolkit ask for a frame; what changed
-    // is asked for just before that frame is painted, after all the moves
-    // that came before it.
-    if (m_paced && isVisible())
-        update(0, 0, 1, 1);
-    else
-        QMetaObject::invokeMethod(this, &Gamen::flush, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &Gamen::flush, Qt::QueuedConnection);
 }
 
 void Gamen::flush()
@@ -69,12 +63,10 @@ void Gamen::flush()
     m_canvas.takeChangedTiles(reported);
     keepChangedTiles(reported, tiles);
     m_overlay.takeDirtyTiles(tiles);
-    const QRegion region = tiles.region();
-    m_asked += region;
-    update(region);
+    update(tiles.region());
 }
 
-void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
+void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into) const
 {
     if (!reported.any())
         return;
@@ -88,15 +80,13 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
                 const int bit = std::countr_zero(bits);
                 const int x0 = (w * 64 + bit) * Tiles::CellWidth;
                 const int n = std::min(Tiles::CellWidth, Canvas::Width - x0) * int(sizeof(QRgb));
-                int y = y0;
-                while (y < y1 && std::memcmp(image.constScanLine(y) + x0 * sizeof(QRgb),
-                                             m_onScreen.constScanLine(y) + x0 * sizeof(QRgb), n) == 0)
-                    ++y;
-                if (y == y1)
-                    continue;
-                differing |= std::uint64_t(1) << bit;
-                for (; y < y1; ++y)
-                    std::memcpy(m_onScreen.scanLine(y) + x0 * sizeof(QRgb), image.constScanLine(y) + x0 * sizeof(QRgb), n);
+                for (int y = y0; y < y1; ++y) {
+                    if (std::memcmp(image.constScanLine(y) + x0 * sizeof(QRgb),
+                                    m_onScreen.constScanLine(y) + x0 * sizeof(QRgb), n) != 0) {
+                        differing |= std::uint64_t(1) << bit;
+                        break;
+                    }
+                }
             }
             into.markWord(row, w, differing);
         }
@@ -114,15 +104,11 @@ void Gamen::paintEvent(QPaintEvent *event)
         const QImage part(image.constScanLine(r.top()) + r.left() * int(sizeof(QRgb)), r.width(), r.height(),
                           image.bytesPerLine(), image.format());
         painter.drawImage(r.topLeft(), part);
-    }
-    // Exposed parts and the places letters left: what the screen holds there now.
-    for (const QRect &r : event->region() - m_asked) {
         const QRect inImage = r & image.rect();
         for (int y = inImage.top(); y <= inImage.bottom(); ++y)
             std::memcpy(m_onScreen.scanLine(y) + inImage.left() * sizeof(QRgb),
                         image.constScanLine(y) + inImage.left() * sizeof(QRgb), inImage.width() * sizeof(QRgb));
     }
-    m_asked = QRegion();
     m_overlay.paint(painter, event->region());
 }
 

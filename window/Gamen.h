@@ -17,10 +17,8 @@ public:
     Canvas &canvas() { return m_canvas; }
     Overlay &overlay() { return m_overlay; }
 
-    // Asks the screen for what changed; runs by itself once the current handler
-    // returns, or, when paced, is run just before each frame of the window.
+    // Asks the screen for what changed; runs by itself once the current handler returns.
     void flush();
-    void setPaced(bool paced) { m_paced = paced; }
 
 Q_SIGNALS:
     // button: 1 left, 2 right, 4 middle; shift: 1 shift, 2 ctrl, 4 alt.
@@ -39,18 +37,15 @@ private:
     void scheduleFlush();
 
     // Of the tiles the canvas reports, those whose pixels differ from what the
-    // screen was last given; those are taken as given.
-    void keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into);
+    // screen shows.
+    void keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into) const;
 
     Canvas m_canvas;
     Overlay m_overlay;
-    // The canvas pixels as the screen was last given them: a drag repaints
-    // every sector on each move, mostly to the same pixels as before. Outside
-    // m_asked, a paint gives the screen what the image holds then.
+    // The canvas pixels as last painted: a drag repaints every sector on each
+    // move, mostly to the same pixels as before.
     QImage m_onScreen;
-    QRegion m_asked;
     bool m_flushPending = false;
-    bool m_paced = false;
     int m_touchId = -1;
     QPointF m_touchAt; // where the finger that drags was last
 };

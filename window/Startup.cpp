@@ -119,9 +119,7 @@ void Form1::PaintSectors()
     std::array<int, 5> shown{};
     for (int k = 0; k < 5; ++k)
         shown[k] = Label5[k]->text().trimmed().toInt();
-    // Painted when the screen or a tool next needs the canvas: during a drag
-    // the next move usually clears it before a frame would show it.
-    gamen->canvas().drawLater([figure = starFigure, shown](Canvas &canvas) { PaintAngleSectors(canvas, figure, shown); });
+    PaintAngleSectors(gamen->canvas(), starFigure, shown);
 }
 
 void Form1::PlaceSides()

@@ -8,11 +8,6 @@ int main(int argc, char *argv[])
     // the screen asks for, and the canvas raster, drawn without smoothing,
     // keeps hard edges at any ratio.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // A dragged vertex moves its letter on every pointer move. The toolkit's
-    // fast move copies the letter's pixels on the display server each time, one
-    // request per move; without it the letter is simply painted with the next
-    // frame. Read once, before the first move.
-    qputenv("QT_NO_FAST_MOVE", "1");
     QApplication app(argc, argv);
     // Ties the window to its installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quintora"));
