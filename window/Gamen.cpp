@@ -66,12 +66,14 @@ void Gamen::flush()
     update(tiles.region());
 }
 
-void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into) const
+void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
 {
     if (!reported.any())
         return;
     using Tiles = Canvas::Tiles;
-    const QImage &image = m_canvas.image();
+    // Both images are Width pixels to the line, without padding.
+    const QRgb *canvasBits = reinterpret_cast<const QRgb *>(m_canvas.image().constBits());
+    QRgb *shownBits = reinterpret_cast<QRgb *>(m_onScreen.bits());
     for (int row = 0; row < Tiles::Rows; ++row) {
         const int y0 = row * Tiles::CellHeight, y1 = std::min(y0 + Tiles::CellHeight, Canvas::Height);
         for (int w = 0; w < Tiles::Words; ++w) {
@@ -81,9 +83,13 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
                 const int x0 = (w * 64 + bit) * Tiles::CellWidth;
                 const int n = std::min(Tiles::CellWidth, Canvas::Width - x0) * int(sizeof(QRgb));
                 for (int y = y0; y < y1; ++y) {
-                    if (std::memcmp(image.constScanLine(y) + x0 * sizeof(QRgb),
-                                    m_onScreen.constScanLine(y) + x0 * sizeof(QRgb), n) != 0) {
+                    const QRgb *now = canvasBits + qsizetype(y) * Canvas::Width + x0;
+                    QRgb *shown = shownBits + qsizetype(y) * Canvas::Width + x0;
+                    if (std::memcmp(now, shown, n) != 0) {
                         differing |= std::uint64_t(1) << bit;
+                        // The update asked for below paints these pixels.
+                        for (; y < y1; ++y, now += Canvas::Width, shown += Canvas::Width)
+                            std::memcpy(shown, now, n);
                         break;
                     }
                 }
@@ -104,10 +110,6 @@ void Gamen::paintEvent(QPaintEvent *event)
         const QImage part(image.constScanLine(r.top()) + r.left() * int(sizeof(QRgb)), r.width(), r.height(),
                           image.bytesPerLine(), image.format());
         painter.drawImage(r.topLeft(), part);
-        const QRect inImage = r & image.rect();
-        for (int y = inImage.top(); y <= inImage.bottom(); ++y)
-            std::memcpy(m_onScreen.scanLine(y) + inImage.left() * sizeof(QRgb),
-                        image.constScanLine(y) + inImage.left() * sizeof(QRgb), inImage.width() * sizeof(QRgb));
     }
     m_overlay.paint(painter, event->region());
 }

@@ -37,13 +37,13 @@ private:
     void scheduleFlush();
 
     // Of the tiles the canvas reports, those whose pixels differ from what the
-    // screen shows.
-    void keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into) const;
+    // screen shows or is asked to show; those become what it is asked to show.
+    void keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into);
 
     Canvas m_canvas;
     Overlay m_overlay;
-    // The canvas pixels as last painted: a drag repaints every sector on each
-    // move, mostly to the same pixels as before.
+    // The canvas pixels as last asked of the screen: a drag repaints every
+    // sector on each move, mostly to the same pixels as before.
     QImage m_onScreen;
     bool m_flushPending = false;
     int m_touchId = -1;
