@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the board does per pointer event, against the cheapest thing that could
 // bring a whole new canvas to the screen: one copy of the retained image. The
 // cases drive a real window through its handlers, as the canvas widget does,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor of the end-to-end figures: a bare window of the board's size that
 // receives every pointer move and does nothing with it.
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts a program on the X display and waits until its window is on the
 // screen: until the pixel at a given place of the root window, black before
 // the launch (a server started with a black background and no other window

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintora authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures once, then builds what changed. Usage: build.sh [build-dir [cmake options...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Drives a Form1 the way a pupil does: real button clicks, pointer events on the canvas.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Answers the modal dialogs of a print from inside their own event loops, as

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintora authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built board in a real X server and drags it with real pointer
 # events: the dragged tip carries its sector, and a zigzag memo stroke passes
 # through every reported pointer position (no move was coalesced away).

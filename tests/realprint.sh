@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintora authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command against a CUPS daemon of its own: a private socket, an empty
 # set of queues, and a PDF printer driver whose pages land in a directory the
 # command is told about. A daemon already running on this machine is never

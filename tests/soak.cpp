@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A lesson's worth of dragging in one process: one million drag steps, and
 // the resident memory must grow by less than 1 MB. It runs for minutes, so
 // the test command leaves it out; scripts/soak runs it.

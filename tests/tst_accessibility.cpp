@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader learns about the window, read through Qt's
 // accessibility interfaces, and the order in which Tab visits the controls.
 #include "Form1.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window on screens of different device pixel ratios. CTest runs this file
 // once per ratio; TST_DISPLAY_RATIO says which ratio that run must get.
 #include "Form1.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A class at the board: thousands of seeded random clicks, presses, drags and
 // finger strokes, with the board's rules checked after every one of them.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The canvas's own rasteriser and its bookkeeping: a clear that restores only
 // what was drawn must give what a clear of the whole image gives, the region
 // handed to the screen must hold every changed pixel, and lines and circles

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the canvas widget asks the screen to repaint after a drag step: every
 // pixel that changed and the sides that moved, and not much more.
 #include "Board.h"

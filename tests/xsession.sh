@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quintora authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server and a look at its screen.
 # Sourced; defines start_x, stop_x, snap and pixel.
 
