@@ -92,3 +92,14 @@ void Form1::LineRelease(float x, float y)
     if (lineSlot == 0)
         Command5_Click();
 }
+
+// A line whose mode was switched off before its release: its slot stays
+// free, so its line goes back off the canvas (a reset has already put it there).
+void Form1::LineWithdraw()
+{
+    if (lineSlot != 0) {
+        Line4[lineSlot - 1]->setX1(OffCanvasX);
+        Line4[lineSlot - 1]->setX2(OffCanvasX);
+    }
+    lineDragging = 0;
+}

@@ -66,12 +66,20 @@ void Form1::gamen_MouseMove(int, int, float x, float y)
 
 void Form1::gamen_MouseUp(int, int, float x, float y)
 {
-    if (memoMode == 0 && lineMode == 0) {
-        dragVertex = 0;
-        return;
+    // A release ends whatever its press began, even when a mode button was
+    // pressed from the keyboard in between: nothing may follow the pointer
+    // with no button held.
+    dragVertex = 0;
+    if (penDown == 1) {
+        if (memoMode == 1)
+            MemoRelease();
+        else
+            penDown = 0;
     }
-    if (memoMode == 1 && penDown == 1)
-        MemoRelease();
-    if (lineMode == 1 && lineDragging == 1)
-        LineRelease(x, y);
+    if (lineDragging == 1) {
+        if (lineMode == 1)
+            LineRelease(x, y);
+        else
+            LineWithdraw();
+    }
 }

@@ -110,6 +110,7 @@ public:
     void LinePress(float x, float y);
     void LineRubberBand(float x, float y);
     void LineRelease(float x, float y);
+    void LineWithdraw();
 
     // Printing and exit.
     void Command6_Click();
