@@ -15,9 +15,18 @@ void Form1::PickVertex(float x, float y)
     dragVertex = 0;
     for (int n = 1; n <= 5; ++n) {
         const PointF v = starFigure.vertex[n - 1];
-        if (std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50)
+        if (std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50 && !HeldByFinger(n))
             dragVertex = n;
     }
+}
+
+void Form1::DragStep(int n, float dx, float dy)
+{
+    MoveVertex(n, dx, dy);
+    if (!Check3->isChecked())
+        gamen->canvas().clear();
+    ComputeAngles();
+    PaintSectors();
 }
 
 void Form1::gamen_MouseDown(int button, int, float x, float y)
@@ -48,11 +57,7 @@ void Form1::gamen_MouseMove(int, int, float x, float y)
         if (dragVertex >= 1 && dragVertex <= 5) {
             const float dx = x - lastX;
             const float dy = y - lastY;
-            MoveVertex(dragVertex, dx, dy);
-            if (!Check3->isChecked())
-                gamen->canvas().clear();
-            ComputeAngles();
-            PaintSectors();
+            DragStep(dragVertex, dx, dy);
         }
     } else {
         if (memoMode == 1 && penDown == 1)

@@ -184,6 +184,10 @@ void Form1::connectHandlers()
     connect(gamen, &Gamen::MouseDown, this, &Form1::gamen_MouseDown);
     connect(gamen, &Gamen::MouseMove, this, &Form1::gamen_MouseMove);
     connect(gamen, &Gamen::MouseUp, this, &Form1::gamen_MouseUp);
+    connect(gamen, &Gamen::FingerDown, this, &Form1::gamen_FingerDown);
+    connect(gamen, &Gamen::FingerMove, this, &Form1::gamen_FingerMove);
+    connect(gamen, &Gamen::FingerUp, this, &Form1::gamen_FingerUp);
+    connect(gamen, &Gamen::TouchCancel, this, &Form1::gamen_TouchCancel);
 }
 
 // Sized to its text and right-aligned at its degree sign: " 180" in the large

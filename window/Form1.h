@@ -90,6 +90,26 @@ public:
     void gamen_MouseMove(int button, int shift, float x, float y);
     void gamen_MouseUp(int button, int shift, float x, float y);
     void PickVertex(float x, float y);
+    void DragStep(int n, float dx, float dy);
+
+    // Fingers. The first finger down, while no other is, drives the pointer
+    // handlers above exactly as the mouse does; each further finger drags
+    // a vertex or draws a stroke of its own.
+    struct Finger
+    {
+        int id = -1; // the toolkit's touch point id; -1: slot free
+        bool primary = false;
+        int vertex = 0;
+        int penDown = 0;
+        float lastX = 0;
+        float lastY = 0;
+    };
+    std::array<Finger, 5> fingers{};
+    void gamen_FingerDown(int id, int shift, float x, float y);
+    void gamen_FingerMove(int id, int shift, float x, float y);
+    void gamen_FingerUp(int id, int shift, float x, float y);
+    void gamen_TouchCancel();
+    bool HeldByFinger(int n) const;
 
     // Display toggles.
     void Check2_Click(int index);
@@ -100,6 +120,7 @@ public:
     void Option1_Click(int index);
     void MemoPress();
     void MemoStroke(float x, float y);
+    void MemoSegment(float fromX, float fromY, float x, float y);
     void MemoRelease();
 
     // Auxiliary lines.

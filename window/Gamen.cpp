@@ -117,25 +117,48 @@ void Gamen::paintEvent(QPaintEvent *event)
     m_overlay.paint(painter, event->region());
 }
 
+QPointF Gamen::canvasPoint(QPointF widgetPos) const
+{
+    return widgetPos;
+}
+
+namespace {
+
+// A touch that the platform also passes on as the mouse: the finger is
+// already handled as a finger.
+bool fromTouch(const QMouseEvent *e)
+{
+    return e->pointingDevice() && e->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+} // namespace
+
 void Gamen::mousePressEvent(QMouseEvent *e)
 {
-    const QPointF p = e->position();
+    if (fromTouch(e))
+        return;
+    const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
 void Gamen::mouseMoveEvent(QMouseEvent *e)
 {
-    const QPointF p = e->position();
+    if (fromTouch(e))
+        return;
+    const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseMove(buttonsCode(e->buttons()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
 void Gamen::mouseReleaseEvent(QMouseEvent *e)
 {
-    const QPointF p = e->position();
+    if (fromTouch(e))
+        return;
+    const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
-// One finger drags like the left button; further fingers are ignored.
+// Each finger of a touch screen is a pointer of its own; a touch pad's
+// points are no places on the canvas, and its pointer arrives as the mouse.
 bool Gamen::event(QEvent *e)
 {
     switch (e->type()) {
@@ -144,30 +167,31 @@ bool Gamen::event(QEvent *e)
     case QEvent::TouchEnd:
     case QEvent::TouchCancel: {
         auto *te = static_cast<QTouchEvent *>(e);
+        if (te->device() && te->device()->type() != QInputDevice::DeviceType::TouchScreen)
+            return QWidget::event(e);
+        if (e->type() == QEvent::TouchCancel) {
+            Q_EMIT TouchCancel();
+            e->accept();
+            return true;
+        }
         const int shift = shiftCode(te->modifiers());
         for (const QEventPoint &pt : te->points()) {
-            const QPointF p = pt.position();
+            const QPointF p = canvasPoint(pt.position());
             const float x = float(p.x()), y = float(p.y());
-            if (m_touchId < 0 && pt.state() == QEventPoint::Pressed) {
-                m_touchId = pt.id();
-                m_touchAt = p;
-                Q_EMIT MouseDown(1, shift, x, y);
-            } else if (pt.id() == m_touchId) {
-                m_touchAt = p;
-                if (pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel) {
-                    m_touchId = -1;
-                    Q_EMIT MouseUp(1, shift, x, y);
-                } else if (pt.state() == QEventPoint::Updated) {
-                    Q_EMIT MouseMove(1, shift, x, y);
-                }
+            switch (pt.state()) {
+            case QEventPoint::Pressed:
+                Q_EMIT FingerDown(pt.id(), shift, x, y);
+                break;
+            case QEventPoint::Updated:
+                Q_EMIT FingerMove(pt.id(), shift, x, y);
+                break;
+            case QEventPoint::Released:
+                Q_EMIT FingerUp(pt.id(), shift, x, y);
+                break;
+            default:
+                break;
             }
         }
-        // Qt cancels a touch without naming its points; the finger's stroke
-        // ends where it was last, or the pointer would carry it on unpressed.
-        if (e->type() == QEvent::TouchCancel && m_touchId >= 0)
-            Q_EMIT MouseUp(1, shift, float(m_touchAt.x()), float(m_touchAt.y()));
-        if (e->type() == QEvent::TouchEnd || e->type() == QEvent::TouchCancel)
-            m_touchId = -1;
         e->accept();
         return true;
     }

@@ -23,11 +23,20 @@ public:
     // Asks the screen for what changed; runs by itself once the current handler returns.
     void flush();
 
+    // Where a position on the widget lands in canvas pixels.
+    QPointF canvasPoint(QPointF widgetPos) const;
+
 Q_SIGNALS:
     // button: 1 left, 2 right, 4 middle; shift: 1 shift, 2 ctrl, 4 alt.
     void MouseDown(int button, int shift, float x, float y);
     void MouseMove(int button, int shift, float x, float y);
     void MouseUp(int button, int shift, float x, float y);
+    // Each finger on a touch screen, by the toolkit's id of its touch point.
+    void FingerDown(int id, int shift, float x, float y);
+    void FingerMove(int id, int shift, float x, float y);
+    void FingerUp(int id, int shift, float x, float y);
+    // The system took the touch away without naming its points.
+    void TouchCancel();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,6 +58,4 @@ private:
     // sector on each move, mostly to the same pixels as before.
     QImage m_onScreen;
     bool m_flushPending = false;
-    int m_touchId = -1;
-    QPointF m_touchAt; // where the finger that drags was last
 };
