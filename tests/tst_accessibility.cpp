@@ -31,8 +31,6 @@ QStringList names(const QList<QWidget *> &widgets)
     return list;
 }
 
-// Top row left to right (each group's upper line before its lower line), then
-// the right-hand column from top to bottom.
 QStringList nameChanges;
 void recordNameChange(QAccessibleEvent *event)
 {
@@ -40,12 +38,14 @@ void recordNameChange(QAccessibleEvent *event)
         nameChanges << event->object()->objectName();
 }
 
+// Top row left to right (each group's upper line before its lower line), then
+// the right-hand column from top to bottom, then the canvas.
 const QStringList layoutOrder = {
     "Command5", "Option2_0", "Option2_1", "Option2_2", "Option2_3",
     "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4",
     "Command3", "Option1_4", "Option1_5", "Option1_6", "Option1_10", "Option1_11", "Option1_7",
     "Option1_0", "Option1_1", "Option1_2", "Option1_8", "Option1_9", "Option1_3",
-    "Command6", "Command1", "Command4", "Check2_0", "Check2_1", "Check3", "Command2",
+    "Command6", "Command1", "Command4", "Check2_0", "Check2_1", "Check3", "Command2", "gamen",
 };
 
 } // namespace
@@ -173,9 +173,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("visited");
         const QStringList right = { "Command6", "Command1", "Command4", "Check2_0", "Check2_1", "Check3", "Command2" };
         QTest::newRow("after load")
-            << false << (QStringList{ "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3" } + right);
+            << false << (QStringList{ "gamen", "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3" } + right);
         QTest::newRow("memo pen on, enters the palette at the selected pen")
-            << true << (QStringList{ "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3", "Option1_0" } + right);
+            << true << (QStringList{ "gamen", "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3", "Option1_0" } + right);
     }
     void tabVisitsTheEnabledControls()
     {

@@ -60,6 +60,12 @@ private Q_SLOTS:
 
     void releaseEndsWhatItsPressBegan_data();
     void releaseEndsWhatItsPressBegan();
+    void keysDragTheChosenVertex_data();
+    void keysDragTheChosenVertex();
+    void keysMoveNothingOutsideDragMode_data();
+    void keysMoveNothingOutsideDragMode();
+    void escapeLetsTheVertexGo();
+    void chosenVertexMarkedWhileTheCanvasHasTheFocus();
 
 private:
     std::unique_ptr<Form1> form;
@@ -144,6 +150,140 @@ void TestKeyboard::releaseEndsWhatItsPressBegan()
     hover({ 300, 400 });
     hover({ 250, 450 });
     QVERIFY(Snapshot(f) == switchedBack);
+}
+
+namespace {
+
+// Tab from the last control of the right-hand column onto the canvas.
+void tabToTheCanvas(Form1 &form)
+{
+    form.Command2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.Command2, Qt::Key_Tab);
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+}
+
+} // namespace
+
+void TestKeyboard::keysDragTheChosenVertex_data()
+{
+    QTest::addColumn<Qt::Key>("choose");
+    QTest::addColumn<bool>("nonClear");
+    QTest::newRow("C by its letter") << Qt::Key_C << false;
+    QTest::newRow("C by its number") << Qt::Key_3 << false;
+    QTest::newRow("C by its letter, nonClear") << Qt::Key_C << true;
+}
+
+// C, ten times Right and Shift+Down: C moves by (10, 10), and the board is
+// pixel for pixel what a pointer drag of the same eleven moves makes of it.
+void TestKeyboard::keysDragTheChosenVertex()
+{
+    QFETCH(Qt::Key, choose);
+    QFETCH(bool, nonClear);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Check3->setChecked(nonClear);
+    tabToTheCanvas(*form);
+    QCOMPARE(QApplication::focusWidget(), form->gamen);
+    key(choose);
+    QCOMPARE(form->keyVertex, 3);
+    for (int i = 0; i < 10; ++i)
+        key(Qt::Key_Right);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(form->starFigure.vertex[2].x, 610.f);
+    QCOMPARE(form->starFigure.vertex[2].y, 210.f);
+    QCOMPARE(form->dragVertex, 0);
+
+    auto byMouse = shownForm();
+    byMouse->Check3->setChecked(nonClear);
+    Pointer pointer(*byMouse);
+    pointer.press(Qt::LeftButton, { 600, 200 });
+    for (int i = 1; i <= 10; ++i)
+        pointer.move({ 600.0 + i, 200 });
+    pointer.move({ 610, 210 });
+    pointer.release(Qt::LeftButton, { 610, 210 });
+    QCOMPARE(image(*form), image(*byMouse));
+    for (int k = 0; k < 6; ++k)
+        QCOMPARE(form->Label5[k]->text(), byMouse->Label5[k]->text());
+    for (int k = 0; k < 5; ++k) {
+        QCOMPARE(form->Label2[k]->pos(), byMouse->Label2[k]->pos());
+        QCOMPARE(form->Line1[k]->x1(), byMouse->Line1[k]->x1());
+        QCOMPARE(form->Line1[k]->y1(), byMouse->Line1[k]->y1());
+    }
+}
+
+void TestKeyboard::keysMoveNothingOutsideDragMode_data()
+{
+    QTest::addColumn<Button>("mode");
+    QTest::newRow("memo") << &Form1::Command3;
+    QTest::newRow("line") << &Form1::Command5;
+}
+
+void TestKeyboard::keysMoveNothingOutsideDragMode()
+{
+    QFETCH(Button, mode);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    tabToTheCanvas(*form);
+    key(Qt::Key_C);
+    pressByKeyboard(form.get()->*mode);
+    tabToTheCanvas(*form);
+    QCOMPARE(QApplication::focusWidget(), form->gamen);
+    const Snapshot before(*form);
+    for (Qt::Key k : { Qt::Key_Right, Qt::Key_Down, Qt::Key_A, Qt::Key_Left, Qt::Key_Up })
+        key(k);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(Snapshot(*form) == before);
+}
+
+// Escape lets the chosen vertex go; in full screen it is the window's.
+void TestKeyboard::escapeLetsTheVertexGo()
+{
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    tabToTheCanvas(*form);
+    key(Qt::Key_B);
+    key(Qt::Key_Escape);
+    QCOMPARE(form->keyVertex, 0);
+    const Snapshot before(*form);
+    key(Qt::Key_Right);
+    QVERIFY(Snapshot(*form) == before);
+
+    key(Qt::Key_B);
+    form->setWindowState(Qt::WindowFullScreen);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form->gamen, &escape);
+    QVERIFY(!escape.isAccepted());
+    QCOMPARE(form->keyVertex, 2);
+}
+
+// A ring on the chosen vertex, above the image and never in it, shown only
+// while the canvas has the keyboard focus; it follows the vertex.
+void TestKeyboard::chosenVertexMarkedWhileTheCanvasHasTheFocus()
+{
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const QImage before = image(*form).copy();
+    const QRgb cyan = qRgb(0, 255, 255);
+    const auto ringAt = [&](QPoint centre) {
+        const QImage shown = form->gamen->grab(QRect(centre - QPoint(20, 20), QSize(41, 41))).toImage().convertToFormat(QImage::Format_RGB32);
+        return count(shown, cyan);
+    };
+    tabToTheCanvas(*form);
+    key(Qt::Key_E);
+    QVERIFY(form->keyMarker->isVisible());
+    QVERIFY(ringAt({ 650, 550 }) > 100);
+    QCOMPARE(image(*form), before);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    QVERIFY(ringAt({ 640, 550 }) > 100);
+    QCOMPARE(count(image(*form), cyan), 0);
+
+    QTest::keyClick(form->gamen, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != form->gamen);
+    QVERIFY(!form->keyMarker->isVisible());
+    QCOMPARE(ringAt({ 640, 550 }), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->gamen);
+    QVERIFY(ringAt({ 640, 550 }) > 100);
 }
 
 QTEST_MAIN(TestKeyboard)

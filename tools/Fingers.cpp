@@ -73,6 +73,8 @@ void Form1::gamen_FingerUp(int id, int shift, float x, float y)
     *finger = Finger{};
     if (lifted.primary)
         gamen_MouseUp(1, shift, x, y);
+    else if (lifted.vertex != 0)
+        AnnounceVertex(lifted.vertex);
 }
 
 // The system took the touch away without naming its points: each finger's

@@ -74,6 +74,7 @@ void Form1::gamen_MouseUp(int, int, float x, float y)
     // A release ends whatever its press began, even when a mode button was
     // pressed from the keyboard in between: nothing may follow the pointer
     // with no button held.
+    const int dragged = dragVertex;
     dragVertex = 0;
     if (penDown == 1) {
         if (memoMode == 1)
@@ -87,4 +88,6 @@ void Form1::gamen_MouseUp(int, int, float x, float y)
         else
             LineWithdraw();
     }
+    if (dragged != 0)
+        AnnounceVertex(dragged);
 }

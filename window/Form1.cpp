@@ -85,6 +85,7 @@ Form1::Form1(QWidget *parent)
     setFixedSize(size());
     gatherControls();
     connectHandlers();
+    SetUpKeyboard();
     Form_Load();
 }
 

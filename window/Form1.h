@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class Announcer;
 class Gamen;
 class LineObject;
 class ShapeObject;
@@ -133,6 +134,17 @@ public:
     void LineRelease(float x, float y);
     void LineWithdraw();
 
+    // Keyboard and screen reader.
+    int keyVertex = 0;                 // 0 none, 1–5 the vertex that the arrow keys move
+    int keyboardMarksShown = 1;        // 0 while the window is drawn for paper
+    ShapeObject *keyMarker = nullptr;  // ring on the vertex chosen by keyboard, inside the canvas
+    Announcer *announcer = nullptr;    // what a screen reader is told
+    void gamen_KeyDown(int key, int shift);
+    void gamen_GotFocus();
+    void gamen_LostFocus();
+    void PlaceMarker();
+    void AnnounceVertex(int n);
+
     // Printing and exit.
     void Command6_Click();
     void Command2_Click();
@@ -140,6 +152,7 @@ public:
 private:
     void gatherControls();
     void connectHandlers();
+    void SetUpKeyboard();
     void placeValueLabel(int k);
     static void setBold(QPushButton *button, bool bold);
 

@@ -3,6 +3,7 @@
 
 #include "Gamen.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTouchEvent>
@@ -198,4 +199,33 @@ bool Gamen::event(QEvent *e)
     default:
         return QWidget::event(e);
     }
+}
+
+// Letters and digits choose a vertex, the arrows move it, Escape lets it go.
+// Everything else goes on to the window: in full screen, Escape is the
+// window's own.
+void Gamen::keyPressEvent(QKeyEvent *e)
+{
+    const int key = e->key();
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool taken = plain
+            && ((key >= Qt::Key_A && key <= Qt::Key_E) || (key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_Left
+                || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down
+                || (key == Qt::Key_Escape && !window()->isFullScreen()));
+    if (!taken) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    Q_EMIT KeyDown(key, shiftCode(e->modifiers()));
+}
+
+// The canvas looks the same with or without the focus: no repaint.
+void Gamen::focusInEvent(QFocusEvent *)
+{
+    Q_EMIT GotFocus();
+}
+
+void Gamen::focusOutEvent(QFocusEvent *)
+{
+    Q_EMIT LostFocus();
 }

@@ -37,6 +37,10 @@ Q_SIGNALS:
     void FingerUp(int id, int shift, float x, float y);
     // The system took the touch away without naming its points.
     void TouchCancel();
+    // The keys the canvas takes while it has the focus (Qt key codes).
+    void KeyDown(int key, int shift);
+    void GotFocus();
+    void LostFocus();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,6 +48,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void scheduleFlush();

@@ -142,6 +142,8 @@ void Form1::PlaceLetters()
         letterPosition[k] = InitialLetterPosition(starFigure, k);
         Label2[k]->move(widgetCoordinate(letterPosition[k].x), widgetCoordinate(letterPosition[k].y));
     }
+    if (keyVertex != 0)
+        PlaceMarker();
 }
 
 void Form1::MoveVertex(int n, float dx, float dy)
@@ -152,4 +154,6 @@ void Form1::MoveVertex(int n, float dx, float dy)
     Label2[n - 1]->move(widgetCoordinate(letter.x), widgetCoordinate(letter.y));
     Line1[SideStartingAt(n)]->setStart(v.x, v.y);
     Line1[SideEndingAt(n)]->setEnd(v.x, v.y);
+    if (n == keyVertex)
+        PlaceMarker();
 }
