@@ -4,7 +4,10 @@
 // The board without a mouse, and the mouse while the keyboard changes modes.
 #include "Board.h"
 
+#include "FocusRing.h"
+
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +51,18 @@ void pressByKeyboard(QAbstractButton *button)
     QTest::keyClick(button, Qt::Key_Space);
 }
 
+// Tab from the last control of the right-hand column onto the canvas.
+void tabToTheCanvas(Form1 &form)
+{
+    form.Command2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.Command2, Qt::Key_Tab);
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+}
+
 } // namespace
 
 class TestKeyboard : public QObject
@@ -60,6 +75,9 @@ private Q_SLOTS:
 
     void releaseEndsWhatItsPressBegan_data();
     void releaseEndsWhatItsPressBegan();
+    void keysActivateLikeAClick_data();
+    void keysActivateLikeAClick();
+    void focusRingOnlyOnceTheKeyboardIsUsed();
     void keysDragTheChosenVertex_data();
     void keysDragTheChosenVertex();
     void keysMoveNothingOutsideDragMode_data();
@@ -152,21 +170,70 @@ void TestKeyboard::releaseEndsWhatItsPressBegan()
     QVERIFY(Snapshot(f) == switchedBack);
 }
 
-namespace {
-
-// Tab from the last control of the right-hand column onto the canvas.
-void tabToTheCanvas(Form1 &form)
+void TestKeyboard::keysActivateLikeAClick_data()
 {
-    form.Command2->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form.Command2, Qt::Key_Tab);
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Qt::Key>("key");
+    for (const char *control : { "Command4", "Check2_0", "Option1_5" }) {
+        for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter })
+            QTest::addRow("%s, %s", control, qPrintable(QKeySequence(key).toString())) << QString::fromLatin1(control) << key;
+    }
 }
 
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+// The same handler runs once, and the board ends up as a click leaves it.
+void TestKeyboard::keysActivateLikeAClick()
 {
-    QTest::keyClick(QApplication::focusWidget(), k, m);
+    QFETCH(QString, control);
+    QFETCH(Qt::Key, key);
+    auto byMouse = shownForm();
+    for (Form1 *f : { form.get(), byMouse.get() })
+        QTest::mouseClick(f->Command3, Qt::LeftButton); // the pen palette enabled
+    auto *keyed = form->findChild<QAbstractButton *>(control);
+    auto *clicked = byMouse->findChild<QAbstractButton *>(control);
+    QSignalSpy keyedClicks(keyed, &QAbstractButton::clicked);
+    QSignalSpy mouseClicks(clicked, &QAbstractButton::clicked);
+    keyed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(keyed, key);
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QCOMPARE(keyedClicks.size(), 1);
+    QCOMPARE(mouseClicks.size(), 1);
+    QCOMPARE(keyed->isChecked(), clicked->isChecked());
+    QCOMPARE(form->gridShown, byMouse->gridShown);
+    QCOMPARE(form->anglesShown, byMouse->anglesShown);
+    QCOMPARE(form->penColor, byMouse->penColor);
+    QCOMPARE(form->gamen->canvas().drawWidth(), byMouse->gamen->canvas().drawWidth());
+    QCOMPARE(form->Label5[0]->isVisible(), byMouse->Label5[0]->isVisible());
 }
 
-} // namespace
+// No ring while only the mouse is used; a key shows it around the focused
+// control, the next mouse press takes it away, and it never goes on paper.
+void TestKeyboard::focusRingOnlyOnceTheKeyboardIsUsed()
+{
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const QRgb ringColour = qRgb(0, 0, 160);
+    const auto ringPixels = [&] { return count(form->grab().toImage().convertToFormat(QImage::Format_RGB32), ringColour); };
+    QTest::mouseClick(form->Command4, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form->Command4);
+    QVERIFY(!form->focusRing->isVisible());
+    QCOMPARE(ringPixels(), 0);
+
+    QTest::keyClick(form->Command4, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Check2[0]);
+    QVERIFY(form->focusRing->isVisible());
+    QVERIFY(form->focusRing->geometry().contains(form->Check2[0]->geometry().topLeft() - QPoint(2, 2)));
+    QVERIFY(ringPixels() > 100);
+    tabToTheCanvas(*form);
+    QVERIFY(form->focusRing->geometry().contains(form->gamen->geometry().adjusted(-2, -2, 2, 2)));
+
+    form->ShowKeyboardMarks(false);
+    QCOMPARE(ringPixels(), 0);
+    form->ShowKeyboardMarks(true);
+    QVERIFY(ringPixels() > 100);
+
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QVERIFY(!form->focusRing->isVisible());
+    QCOMPARE(ringPixels(), 0);
+}
 
 void TestKeyboard::keysDragTheChosenVertex_data()
 {

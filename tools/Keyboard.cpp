@@ -4,9 +4,12 @@
 #include "Form1.h"
 
 #include "Announcer.h"
+#include "FocusRing.h"
 #include "Gamen.h"
 #include "Overlay.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,6 +20,28 @@ constexpr float MarkerDiameter = 30;
 constexpr int MarkerWidth = 3;
 // Light cyan: no sector, pen or line has it.
 constexpr QRgb MarkerColor = qRgb(0, 255, 255);
+
+// Enter and Return do on a focused button, check box or option button what
+// Space and a click do: the toolkit leaves them to dialogs.
+class EnterClicks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!key->isAutoRepeat())
+            static_cast<QAbstractButton *>(watched)->click();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -108,6 +133,10 @@ void Form1::SetUpKeyboard()
     keyMarker->setOutlineWidth(MarkerWidth);
     keyMarker->setOutlineColor(MarkerColor);
     announcer = new Announcer(this);
+    focusRing = new FocusRing(this);
+    auto *enterClicks = new EnterClicks(this);
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->installEventFilter(enterClicks);
     // After the right-hand column, by Tab only: a click on the canvas leaves
     // the focus where it was.
     gamen->setFocusPolicy(Qt::TabFocus);
@@ -115,4 +144,11 @@ void Form1::SetUpKeyboard()
     connect(gamen, &Gamen::KeyDown, this, &Form1::gamen_KeyDown);
     connect(gamen, &Gamen::GotFocus, this, &Form1::gamen_GotFocus);
     connect(gamen, &Gamen::LostFocus, this, &Form1::gamen_LostFocus);
+}
+
+void Form1::ShowKeyboardMarks(bool shown)
+{
+    keyboardMarksShown = shown ? 1 : 0;
+    focusRing->setSuppressed(!shown);
+    PlaceMarker();
 }

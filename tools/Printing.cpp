@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 
 namespace {
 
@@ -47,7 +48,10 @@ void Form1::Command6_Click()
     Label7->adjustSize();
     gamen->canvas().takePicture();
 
-    const PrintFailure failure = PrintWindowImage(grab());
+    ShowKeyboardMarks(false);
+    const QPixmap page = grab();
+    ShowKeyboardMarks(true);
+    const PrintFailure failure = PrintWindowImage(page);
     if (!failure.isNull())
         TellNothingPrinted(this, failure);
 }

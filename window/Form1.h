@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class Announcer;
+class FocusRing;
 class Gamen;
 class LineObject;
 class ShapeObject;
@@ -139,11 +140,14 @@ public:
     int keyboardMarksShown = 1;        // 0 while the window is drawn for paper
     ShapeObject *keyMarker = nullptr;  // ring on the vertex chosen by keyboard, inside the canvas
     Announcer *announcer = nullptr;    // what a screen reader is told
+    FocusRing *focusRing = nullptr;    // around the control with the keyboard focus
     void gamen_KeyDown(int key, int shift);
     void gamen_GotFocus();
     void gamen_LostFocus();
     void PlaceMarker();
     void AnnounceVertex(int n);
+    // Off while the window is drawn for paper: the focus ring and the ring on the chosen vertex.
+    void ShowKeyboardMarks(bool shown);
 
     // Printing and exit.
     void Command6_Click();
