@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintora authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the built board in a real X server and uses it with real key events
+# only: Space ticks "angle" and "angle2", Tab reaches the canvas, C and the
+# arrow keys move vertex C, and its sector is read back from the screen.
+# With a second argument, the window is saved there as a PNG at the end.
+set -uo pipefail
+program=$1
+shotfile=${2:-}
+. "$(dirname "$0")/xsession.sh"
+app=
+trap '[ -n "$app" ] && kill $app 2>/dev/null; stop_x' EXIT
+start_x
+
+"$program" &
+app=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
+[ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$win")"
+cx=$((X + 8))
+cy=$((Y + 48))
+shot=$XDIR/shot.rgb
+at() { pixel "$shot" $((cx + $1)) $((cy + $2)); }
+is() { snap "$shot" && [ "$(at "$1" "$2")" = "$3" ]; }
+win_at() { pixel "$shot" $((X + $1)) $((Y + $2)); }
+win_is() { snap "$shot" && [ "$(win_at "$1" "$2")" = "$3" ]; }
+
+green="0 128 0"
+magenta="255 0 255"
+ring="0 0 160"
+# Inside C's sector, outside the ring that marks C once chosen.
+wait_for 10 is 579 206 "$magenta" || { echo "FAIL: initial sector at C not shown: $(at 579 206)"; exit 1; }
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+
+# Tab until the ring stands left of the given window column, at height y.
+tab_to() {
+    for _ in $(seq 40); do
+        xdotool key Tab
+        wait_for 2 win_is "$1" "$2" "$ring" && return 0
+    done
+    return 1
+}
+# "angle" at (840, 536): its ring passes left of it at x = 837.
+tab_to 837 548 || { echo "FAIL: Tab never reached \"angle\""; exit 1; }
+xdotool key space Tab space
+wait_for 10 win_is 880 500 "0 0 0" || true
+# The canvas at (8, 48): its ring runs down its left edge at x = 5.
+tab_to 5 300 || { echo "FAIL: Tab never reached the canvas"; exit 1; }
+echo "PASS: Tab reaches the canvas"
+
+keys=(c)
+for i in $(seq 10); do keys+=(Right); done
+keys+=(shift+Down)
+xdotool key "${keys[@]}"
+wait_for 10 is 589 216 "$magenta" || { echo "FAIL: no sector at C's new place: $(at 589 216)"; exit 1; }
+[ "$(at 579 206)" = "$green" ] || { echo "FAIL: C's old sector still shown: $(at 579 206)"; exit 1; }
+echo "PASS: C moved by (10, 10) with real key events"
+
+if [ -n "$shotfile" ]; then
+    import -window "$win" "$shotfile" || { echo "FAIL: no screenshot"; exit 1; }
+    echo "saved $shotfile"
+fi
+exit 0
