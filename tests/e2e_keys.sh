@@ -33,18 +33,24 @@ ring="0 0 160"
 wait_for 10 is 579 206 "$magenta" || { echo "FAIL: initial sector at C not shown: $(at 579 206)"; exit 1; }
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 
-# Tab until the ring stands left of the given window column, at height y.
+# Tab until the ring stands at the given window pixel; after each Tab, the
+# ring has moved once the screen differs from before it.
+moved() { snap "$shot" && ! cmp -s "$shot" "$XDIR/before.rgb"; }
 tab_to() {
     for _ in $(seq 40); do
+        snap "$XDIR/before.rgb"
         xdotool key Tab
-        wait_for 2 win_is "$1" "$2" "$ring" && return 0
+        wait_for 5 moved || return 1
+        [ "$(win_at "$1" "$2")" = "$ring" ] && return 0
     done
     return 1
 }
 # "angle" at (840, 536): its ring passes left of it at x = 837.
 tab_to 837 548 || { echo "FAIL: Tab never reached \"angle\""; exit 1; }
 xdotool key space Tab space
-wait_for 10 win_is 880 500 "0 0 0" || true
+# The rows shown: the screen holds still with the total's row drawn.
+still() { snap "$XDIR/before.rgb" && snap "$shot" && cmp -s "$shot" "$XDIR/before.rgb"; }
+wait_for 10 moved && wait_for 10 still || { echo "FAIL: the angle rows did not appear"; exit 1; }
 # The canvas at (8, 48): its ring runs down its left edge at x = 5.
 tab_to 5 300 || { echo "FAIL: Tab never reached the canvas"; exit 1; }
 echo "PASS: Tab reaches the canvas"
