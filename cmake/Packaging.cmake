@@ -28,6 +28,9 @@ set(docdir ${CMAKE_INSTALL_DATADIR}/doc/quintora)
 install(TARGETS quintora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/quintora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/quintora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Software centres find the board by this file, named after its component id.
+install(FILES packaging/quintora.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+    RENAME invalid.quintora.quintora.metainfo.xml)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/quintora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${docdir})
 
