@@ -184,8 +184,8 @@ void TestCommandLine::displayProblem()
     setOrUnset("QT_QPA_PLATFORM", qpaPlatform);
     setOrUnset("DISPLAY", x11Display);
 
-    const std::string found = DisplayProblem(platformOption.toStdString(), displayOption.toStdString());
-    QCOMPARE(QString::fromStdString(found), problem.contains(QStringLiteral("%1")) ? problem.arg(socketPath) : problem);
+    const DisplayCheck check(platformOption.toStdString(), displayOption.toStdString());
+    QCOMPARE(QString::fromStdString(check.problem()), problem.contains(QStringLiteral("%1")) ? problem.arg(socketPath) : problem);
 }
 
 QTEST_APPLESS_MAIN(TestCommandLine)

@@ -23,20 +23,6 @@ std::string environment(const char *name)
     return value ? value : "";
 }
 
-// The same connection the toolkit's X11 plugin makes, opened and closed again.
-std::string x11Problem(const std::string &display)
-{
-    const std::string name = display.empty() ? environment("DISPLAY") : display;
-    if (name.empty())
-        return "DISPLAY is not set";
-    xcb_connection_t *connection = xcb_connect(name.c_str(), nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (error == 0)
-        return {};
-    return "the X display " + name + " does not answer";
-}
-
 // A compositor listens on a socket; one that has gone leaves its file behind,
 // so the socket is connected to, not just looked for.
 std::string waylandProblem()
@@ -96,7 +82,41 @@ void note(std::string &problems, const std::string &problem)
 
 } // namespace
 
-std::string DisplayProblem(const std::string &platform, const std::string &display)
+// The same connection the toolkit's X11 plugin makes.
+std::string DisplayCheck::x11Problem(const std::string &display)
+{
+    if (m_x11)
+        return {};
+    const std::string name = display.empty() ? environment("DISPLAY") : display;
+    if (name.empty())
+        return "DISPLAY is not set";
+    xcb_connection_t *connection = xcb_connect(name.c_str(), nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        m_x11 = connection;
+        return {};
+    }
+    xcb_disconnect(connection);
+    return "the X display " + name + " does not answer";
+}
+
+DisplayCheck::DisplayCheck(const std::string &platform, const std::string &display)
+{
+    m_problem = find(platform, display);
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    release();
+}
+
+void DisplayCheck::release()
+{
+    if (m_x11)
+        xcb_disconnect(m_x11);
+    m_x11 = nullptr;
+}
+
+std::string DisplayCheck::find(const std::string &platform, const std::string &display)
 {
     const std::string chosen = platform.empty() ? environment("QT_QPA_PLATFORM") : platform;
     std::string problems;

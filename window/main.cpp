@@ -26,8 +26,9 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Run:
         break;
     }
-    if (const std::string problem = DisplayProblem(options.platform, options.display); !problem.empty()) {
-        std::fputs(NoDisplayText(problem).c_str(), stderr);
+    DisplayCheck display(options.platform, options.display);
+    if (!display.problem().empty()) {
+        std::fputs(NoDisplayText(display.problem()).c_str(), stderr);
         return 1;
     }
 
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     // keeps hard edges at any ratio.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
+    display.release();
     // Ties the window to its installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quintora"));
     // Every pointer move must reach the board; the platform plugin turns
