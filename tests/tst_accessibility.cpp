@@ -247,6 +247,7 @@ private Q_SLOTS:
         QCOMPARE(canvas->role(), QAccessible::Canvas);
         QCOMPARE(canvas->text(QAccessible::Name), QStringLiteral("星形の図"));
         QVERIFY(canvas->text(QAccessible::Description).contains(QStringLiteral("ドラッグ")));
+        QVERIFY(canvas->text(QAccessible::Description).contains(QStringLiteral("矢印キー")));
         // A reader walking the window's tree finds it, and the letters inside it.
         QAccessibleInterface *window = accessible(&form);
         QVERIFY(window->indexOfChild(canvas) >= 0);

@@ -141,6 +141,9 @@ void Form1::SetUpKeyboard()
     // the focus where it was.
     gamen->setFocusPolicy(Qt::TabFocus);
     setTabOrder(Command2, gamen);
+    gamen->setAccessibleDescription(gamen->accessibleDescription()
+                                    + QStringLiteral("キーボードでは、ＡからＥ（または１から５）で頂点を選び、矢印キーで動かします。"
+                                                     "Shiftを押しながらだと10倍動きます。"));
     connect(gamen, &Gamen::KeyDown, this, &Form1::gamen_KeyDown);
     connect(gamen, &Gamen::GotFocus, this, &Form1::gamen_GotFocus);
     connect(gamen, &Gamen::LostFocus, this, &Form1::gamen_LostFocus);
