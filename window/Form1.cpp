@@ -89,7 +89,12 @@ Form1::Form1(QWidget *parent)
     Form_Load();
 }
 
-Form1::~Form1() = default;
+// Closing moves the focus off the canvas while the window is half gone: its
+// handlers must not run then.
+Form1::~Form1()
+{
+    gamen->disconnect(this);
+}
 
 void Form1::gatherControls()
 {
