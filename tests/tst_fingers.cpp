@@ -153,9 +153,27 @@ void TestFingers::aHeldVertexIsNotTakenByAnotherFinger()
     for (int n = 2; n <= 5; ++n)
         QCOMPARE(vertex(*form, n), initial[n - 1]);
 
-    // Nor by the mouse.
-    fingers.press(0, { 390, 110 });
+    // A finger that comes while the mouse drags A gets a vertex of its own.
     Pointer pointer(*form);
+    pointer.press(Qt::LeftButton, { 390, 110 });
+    fingers.press(5, { 392, 112 });   // A is the mouse's
+    fingers.press(6, { 600, 200 });   // C
+    pointer.move({ 380, 100 });
+    fingers.move(5, { 420, 150 });
+    fingers.move(6, { 620, 210 });
+    pointer.release(Qt::LeftButton, { 380, 100 });
+    fingers.release(6, { 620, 210 });
+    fingers.release(5, { 420, 150 });
+    QCOMPARE(vertex(*form, 1), QPointF(380, 100));
+    QCOMPARE(vertex(*form, 3), QPointF(620, 210));
+    QCOMPARE(vertex(*form, 2), initial[1]);
+    pointer.press(Qt::LeftButton, { 380, 100 });
+    pointer.release(Qt::LeftButton, { 380, 100 });
+    pointer.press(Qt::LeftButton, { 620, 210 });
+    pointer.release(Qt::LeftButton, { 620, 210 });
+
+    // Nor is a finger's vertex taken by the mouse.
+    fingers.press(0, { 380, 100 });
     pointer.press(Qt::LeftButton, { 380, 120 }); // the mouse now drives the first finger's pointer
     fingers.press(1, { 150, 500 });              // B, for the second finger
     pointer.release(Qt::LeftButton, { 380, 120 });
@@ -163,7 +181,7 @@ void TestFingers::aHeldVertexIsNotTakenByAnotherFinger()
     QCOMPARE(form->dragVertex, 0);
     pointer.release(Qt::LeftButton, { 160, 490 });
     fingers.release(1, { 150, 500 });
-    fingers.release(0, { 390, 110 });
+    fingers.release(0, { 380, 100 });
 }
 
 void TestFingers::twoFingersDrawTwoStrokes()

@@ -25,7 +25,10 @@ void Form1::gamen_FingerDown(int id, int shift, float x, float y)
 {
     if (findFinger(fingers, id))
         return;
-    const bool alone = std::none_of(fingers.begin(), fingers.end(), [](const Finger &f) { return f.id >= 0; });
+    // The pointer handlers are free when no other finger is down and the
+    // mouse is not in the middle of a drag, stroke or line.
+    const bool alone = std::none_of(fingers.begin(), fingers.end(), [](const Finger &f) { return f.id >= 0; })
+            && dragVertex == 0 && penDown == 0 && lineDragging == 0;
     Finger *finger = findFinger(fingers, -1);
     if (!finger)
         return; // a sixth finger

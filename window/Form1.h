@@ -94,9 +94,9 @@ public:
     void PickVertex(float x, float y);
     void DragStep(int n, float dx, float dy);
 
-    // Fingers. The first finger down, while no other is, drives the pointer
-    // handlers above exactly as the mouse does; each further finger drags
-    // a vertex or draws a stroke of its own.
+    // Fingers. The first finger down, while no other is and the mouse holds
+    // nothing, drives the pointer handlers above exactly as the mouse does;
+    // each further finger drags a vertex or draws a stroke of its own.
     struct Finger
     {
         int id = -1; // the toolkit's touch point id; -1: slot free
