@@ -4,7 +4,9 @@
 # Runs the built board in a real X server and uses it with real key events
 # only: Space ticks "angle" and "angle2", Tab reaches the canvas, C and the
 # arrow keys move vertex C, and its sector is read back from the screen.
-# With a second argument, the window is saved there as a PNG at the end.
+# Then the mouse holds a vertex while Space switches a mode on and off: the
+# release still ends the drag. With a second argument, the window is saved
+# there as a PNG after the key moves.
 set -uo pipefail
 program=$1
 shotfile=${2:-}
@@ -67,4 +69,18 @@ if [ -n "$shotfile" ]; then
     import -window "$win" "$shotfile" || { echo "FAIL: no screenshot"; exit 1; }
     echo "saved $shotfile"
 fi
+
+# The mouse holds A while Space switches 直線 on; after the release and
+# switching back, the pointer moves with no button held and A stays.
+yellow="255 255 0"
+snap "$XDIR/before.rgb"
+xdotool key Tab
+wait_for 5 moved && [ "$(win_at 229 24)" = "$ring" ] || { echo "FAIL: Tab from the canvas did not reach 直線"; exit 1; }
+xdotool mousemove $((cx + 400)) $((cy + 100)) mousedown 1 mousemove $((cx + 410)) $((cy + 110)) key space
+xdotool mouseup 1 key space
+for i in $(seq 1 20); do xdotool mousemove $((cx + 410 + 5 * i)) $((cy + 110 + 10 * i)); done
+snap "$XDIR/before.rgb"
+wait_for 10 still || { echo "FAIL: the screen did not settle"; exit 1; }
+[ "$(at 410 120)" = "$yellow" ] || { echo "FAIL: A did not stay where the release left it: $(at 410 120)"; exit 1; }
+echo "PASS: a release ends the drag although 直線 was keyed on during it"
 exit 0
