@@ -3,6 +3,7 @@
 
 #include "Form1.h"
 #include "Gamen.h"
+#include "PdfTools.h"
 #include "PrintDialogs.h"
 
 #include <QDir>
@@ -20,19 +21,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("名前：");
-
-// Runs a tool of the print service or of the PDF reader; true when it succeeded.
-bool Run(const QString &program, const QStringList &arguments, QString *output = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000))
-        return false;
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 bool Near(QRgb c, QRgb want, int tolerance)
 {
@@ -183,6 +171,7 @@ private:
         QCOMPARE(seen.messages.size(), 1);
         QVERIFY2(seen.messages[0].startsWith(QStringLiteral("何も印刷されませんでした。")), qPrintable(seen.messages[0]));
         QVERIFY2(seen.messages[0].contains(why), qPrintable(seen.messages[0]));
+        QVERIFY(seen.messageButtons[0].contains(QStringLiteral("PDFとして保存…")));
         QCOMPARE(form->Label7->text(), Caption + name);
         QVERIFY(form->gamen->canvas().hasPicture());
     }
@@ -191,13 +180,19 @@ private:
     {
         const PrintDialogs::Seen seen = print(name);
         QCOMPARE(seen.messages, QStringList());
-        QCOMPARE(form->Label7->text(), Caption + name);
+        QVERIFY2(ShowsName(form->Label7, name, form->gamen->width()), qPrintable(form->Label7->text().left(80)));
         const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QString pdf;
         waitForPage(&pdf);
         if (QTest::currentTestFailed())
             return;
         checkPage(pdf, window);
+        // Its words are text on the page, as the window shows them.
+        const QString text = ReadPdf(pdf).text;
+        QVERIFY2(text.contains(QStringLiteral("星形の先端の角")), qPrintable(text));
+        const QString caption = form->Label7->text();
+        if (!caption.trimmed().endsWith(QChar(u'：')))
+            QVERIFY2(text.contains(caption.left(5)), qPrintable(text));
     }
 
     bool serviceAnswers() const { return Run(QStringLiteral("cupsctl"), {}); }

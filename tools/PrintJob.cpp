@@ -4,7 +4,6 @@
 #include "PrintJob.h"
 
 #include <QPainter>
-#include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -95,16 +94,7 @@ private:
 
 } // namespace
 
-QRect FitOnPage(const QSize &image, const QRect &page)
-{
-    QSize size = image;
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    QRect placed(QPoint(), size);
-    placed.moveCenter(page.center());
-    return placed;
-}
-
-PrintFailure PrintWindowImage(const QPixmap &window)
+PrintFailure PrintPage(const PagePainter &paint)
 {
     // Asked first: Qt's own calls to a service that does not answer wait without end.
     const PrintService service;
@@ -126,7 +116,7 @@ PrintFailure PrintWindowImage(const QPixmap &window)
     QPainter painter;
     if (!painter.begin(&printer))
         return { printerText("プリンター「%1」で印刷を始められませんでした。", name), {} };
-    painter.drawPixmap(FitOnPage(window.size(), painter.viewport()), window);
+    paint(painter, QRect(0, 0, printer.width(), printer.height()));
     if (!painter.end())
         return { printerText("プリンター「%1」への印刷を終えられませんでした。", name), {} };
     // Qt hands the page to the service through the same library on this

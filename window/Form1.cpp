@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace {
 
@@ -153,6 +154,7 @@ void Form1::connectHandlers()
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Form1::SaveAsPdf);
 
     // toggled fires for a user's click and for a value set by the program, and
     // only when the value changes: the Click of a check box.

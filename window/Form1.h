@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class Gamen;
@@ -113,13 +114,17 @@ public:
 
     // Printing and exit.
     void Command6_Click();
+    void SaveAsPdf(); // Ctrl+S: the printed page as a PDF file
     void Command2_Click();
+    void PaintPage(QPainter &painter, const QRect &page);
 
 private:
     void gatherControls();
     void connectHandlers();
     void placeValueLabel(int k);
     static void setBold(QPushButton *button, bool bold);
+    QString TakeName();
+    void SavePdf(const QString &name);
 
     std::unique_ptr<Ui::Form1> ui;
 };
