@@ -187,8 +187,18 @@ private:
         if (QTest::currentTestFailed())
             return;
         checkPage(pdf, window);
-        // Its words are text on the page, as the window shows them.
-        const QString text = ReadPdf(pdf).text;
+        checkSentAsText();
+    }
+
+    // The page as the program handed it to the print service has its words as
+    // text, as the window shows them. (The PDF queue's own chain of filters
+    // turns text into outlines, so its output cannot tell.)
+    void checkSentAsText()
+    {
+        const QDir spool(qEnvironmentVariable("REALPRINT_SPOOL"));
+        const QStringList documents = spool.entryList({ QStringLiteral("d*-001") }, QDir::Files, QDir::Name);
+        QVERIFY(!documents.isEmpty());
+        const QString text = ReadPdf(spool.filePath(documents.last())).text;
         QVERIFY2(text.contains(QStringLiteral("星形の先端の角")), qPrintable(text));
         const QString caption = form->Label7->text();
         if (!caption.trimmed().endsWith(QChar(u'：')))

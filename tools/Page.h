@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 #include <functional>
 
+class QIODevice;
+class QPageLayout;
 class QPainter;
 class QWidget;
 
@@ -21,3 +24,7 @@ QRect FitOnPage(const QSize &image, const QRect &page);
 // The window's `design` area drawn on the page by the widgets themselves at
 // the device's resolution: text stays text, lines stay lines.
 void PaintWindowPage(QPainter &painter, QWidget &window, const QSize &design, const QRect &page);
+
+// The page as a one-page PDF document, for a file and for the printer alike;
+// false when the device would not take it.
+bool WritePdfPage(QIODevice &device, const QPageLayout &layout, const QString &title, const PagePainter &paint);

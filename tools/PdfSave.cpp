@@ -8,8 +8,6 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
@@ -22,8 +20,6 @@ const QString Heading = QStringLiteral("星形の先端の角");
 
 // File systems allow 255 bytes to a name; the save's temporary file adds ".XXXXXX".
 constexpr qsizetype MaxFileNameBytes = 255 - 7;
-
-constexpr int Resolution = 1200;
 
 bool breaksLine(char32_t c)
 {
@@ -113,20 +109,10 @@ SaveFailure WritePdf(const QString &path, const QString &title, const PagePainte
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(folder, false, file.errorString());
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(Resolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Quintora"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return failure(folder, true, file.errorString());
-        }
-        paint(painter, QRect(0, 0, writer.width(), writer.height()));
-        painter.end();
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    if (!WritePdfPage(file, a4, title, paint)) {
+        file.cancelWriting();
+        return failure(folder, true, file.errorString());
     }
     if (!file.commit())
         return failure(folder, true, file.errorString());

@@ -13,9 +13,12 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTranslator>
 
 namespace {
 
@@ -25,6 +28,17 @@ void substituteFonts()
 {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+}
+
+// The toolkit's own texts (those of the file dialog, of a text field's menu)
+// in Japanese as well, where its translations are installed.
+void translateToolkit()
+{
+    static QTranslator translator;
+    static const bool installed = translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                                                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(&translator);
+    Q_UNUSED(installed);
 }
 
 void setPointSize(QWidget *w, qreal points)
@@ -80,6 +94,7 @@ Form1::Form1(QWidget *parent)
     , ui(new Ui::Form1)
 {
     substituteFonts();
+    translateToolkit();
     static const bool canvasRole = (QAccessible::installFactory(canvasAccessible), true);
     Q_UNUSED(canvasRole);
     ui->setupUi(this);
