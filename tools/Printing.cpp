@@ -148,13 +148,13 @@ QString ChooseFile(QWidget *parent, const QString &folder, const QString &fileNa
 
 } // namespace
 
-// The one page that both the printer and a PDF get.
-void Form1::PaintPage(QPainter &painter, const QRect &page)
+// The window at its design size, whatever its size on the screen.
+void Form1::paintPage(QPainter &painter, const QRect &page)
 {
     PaintWindowPage(painter, *this, DesignSize, page);
 }
 
-void Form1::SavePdf(const QString &name)
+void Form1::savePdf(const QString &name)
 {
     QString folder = DocumentsFolder();
     QString fileName = ProposedFileName(name, QDate::currentDate());
@@ -163,7 +163,7 @@ void Form1::SavePdf(const QString &name)
         if (path.isEmpty())
             return;
         const SaveFailure failure = WritePdf(path, Heading + QStringLiteral("　") + Caption + OneLine(name),
-                                             [this](QPainter &painter, const QRect &page) { PaintPage(painter, page); });
+                                             [this](QPainter &painter, const QRect &page) { paintPage(painter, page); });
         if (failure.isNull() || !TellNotSaved(this, failure))
             return;
         // Tried again from where the user was, where that folder still exists.
@@ -176,7 +176,7 @@ void Form1::SavePdf(const QString &name)
 
 // Asks for the name; on an answer, shows it and takes the canvas as its
 // persistent picture. The empty text when the user gave none.
-QString Form1::TakeName()
+QString Form1::takeName()
 {
     const QString name = AskForName(this);
     if (name.isEmpty())
@@ -188,19 +188,19 @@ QString Form1::TakeName()
 
 void Form1::Command6_Click()
 {
-    const QString name = TakeName();
+    const QString name = takeName();
     if (name.isEmpty())
         return;
-    const PrintFailure failure = PrintPage([this](QPainter &painter, const QRect &page) { PaintPage(painter, page); });
+    const PrintFailure failure = PrintPage([this](QPainter &painter, const QRect &page) { paintPage(painter, page); });
     if (!failure.isNull() && TellNothingPrinted(this, failure))
-        SavePdf(name);
+        savePdf(name);
 }
 
 void Form1::SaveAsPdf()
 {
-    const QString name = TakeName();
+    const QString name = takeName();
     if (!name.isEmpty())
-        SavePdf(name);
+        savePdf(name);
 }
 
 void Form1::Command2_Click()

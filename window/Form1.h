@@ -116,15 +116,16 @@ public:
     void Command6_Click();
     void SaveAsPdf(); // Ctrl+S: the printed page as a PDF file
     void Command2_Click();
-    void PaintPage(QPainter &painter, const QRect &page);
+    // The one page that the printer and a saved PDF both get.
+    void paintPage(QPainter &painter, const QRect &page);
 
 private:
     void gatherControls();
     void connectHandlers();
     void placeValueLabel(int k);
     static void setBold(QPushButton *button, bool bold);
-    QString TakeName();
-    void SavePdf(const QString &name);
+    QString takeName();
+    void savePdf(const QString &name);
 
     std::unique_ptr<Ui::Form1> ui;
 };
