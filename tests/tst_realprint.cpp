@@ -248,6 +248,27 @@ private Q_SLOTS:
         checkPrints(name);
     }
 
+    // On the queue's A4 paper, the page sent to the printer and the page that
+    // Ctrl+S saves are one and the same.
+    void printedPageIsTheSavedPage()
+    {
+        const QString name = QStringLiteral("同じページ");
+        checkPrints(name);
+        const QDir spool(qEnvironmentVariable("REALPRINT_SPOOL"));
+        const QString sent = spool.filePath(spool.entryList({ QStringLiteral("d*-001") }, QDir::Files, QDir::Name).last());
+        const QString saved = scratch.filePath(QStringLiteral("saved.pdf"));
+        PrintDialogs dialogs;
+        dialogs.onPrompt(PrintDialogs::typeThenOk(name));
+        dialogs.onSaveDialog(PrintDialogs::saveAs(saved));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogs.seen.saveDialogs.size(), 1);
+        const QImage printedPage = Rasterise(sent, 100, QDir(scratch.path()));
+        QVERIFY(!printedPage.isNull());
+        QCOMPARE(Rasterise(saved, 100, QDir(scratch.path())), printedPage);
+    }
+
     void queueRejectingJobs()
     {
         QVERIFY(Run(QStringLiteral("cupsreject"), { queue }));
