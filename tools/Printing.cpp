@@ -73,17 +73,18 @@ void ShowName(QLabel *label, const QString &name)
     }
 }
 
-// Text that comes from the print service or the file system may hold
-// anything: every message is plain text.
-bool Tell(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text, bool offerSave)
+// A warning with OK and the save button; true when the save was chosen. Text
+// that comes from the print service or the file system may hold anything:
+// every message is plain text.
+bool WarnOfferingSave(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    QPushButton *save = offerSave ? box.addButton(SaveButton, QMessageBox::AcceptRole) : nullptr;
+    QPushButton *save = box.addButton(SaveButton, QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
-    return save && box.clickedButton() == save;
+    return box.clickedButton() == save;
 }
 
 bool TellNothingPrinted(QWidget *parent, const PrintFailure &failure)
@@ -94,7 +95,7 @@ bool TellNothingPrinted(QWidget *parent, const PrintFailure &failure)
     // What the print service said, for whoever looks after the printer.
     if (!failure.detail.isEmpty())
         text += QStringLiteral("\n\n（%1）").arg(failure.detail);
-    return Tell(parent, QMessageBox::Warning, PrintTitle, text, true);
+    return WarnOfferingSave(parent, PrintTitle, text);
 }
 
 bool TellNotSaved(QWidget *parent, const SaveFailure &failure)
@@ -102,7 +103,7 @@ bool TellNotSaved(QWidget *parent, const SaveFailure &failure)
     QString text = QStringLiteral("PDFを保存できませんでした。\n\n%1\n「%2」で、ほかのフォルダーを選べます。").arg(failure.reason, SaveButton);
     if (!failure.detail.isEmpty())
         text += QStringLiteral("\n\n（%1）").arg(failure.detail);
-    return Tell(parent, QMessageBox::Warning, SaveTitle, text, true);
+    return WarnOfferingSave(parent, SaveTitle, text);
 }
 
 bool MayReplace(QWidget *parent, const QString &path)
