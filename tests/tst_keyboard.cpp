@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void keysMoveNothingOutsideDragMode();
     void escapeLetsTheVertexGo();
     void chosenVertexMarkedWhileTheCanvasHasTheFocus();
+    void keyboardMarksNeverOnThePage();
 
 private:
     std::unique_ptr<Form1> form;
@@ -351,6 +353,26 @@ void TestKeyboard::chosenVertexMarkedWhileTheCanvasHasTheFocus()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form->gamen);
     QVERIFY(ringAt({ 640, 550 }) > 100);
+}
+
+void TestKeyboard::keyboardMarksNeverOnThePage()
+{
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    tabToTheCanvas(*form);
+    key(Qt::Key_A);
+    QVERIFY(form->focusRing->isVisible());
+    QVERIFY(form->keyMarker->isVisible());
+    QImage page(917, 687, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        form->paintPage(painter, page.rect());
+    }
+    QCOMPARE(count(page, qRgb(0, 0, 160)), 0);
+    QCOMPARE(count(page, qRgb(0, 255, 255)), 0);
+    QVERIFY(count(page, QBColor(Palette::LightYellow)) > 100); // the page does show the board
+    QVERIFY(form->focusRing->isVisible());
+    QVERIFY(form->keyMarker->isVisible());
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class Announcer;
@@ -151,7 +152,10 @@ public:
 
     // Printing and exit.
     void Command6_Click();
+    void SaveAsPdf(); // Ctrl+S: the printed page as a PDF file
     void Command2_Click();
+    // The one page that the printer and a saved PDF both get.
+    void paintPage(QPainter &painter, const QRect &page);
 
 private:
     void gatherControls();
@@ -159,6 +163,8 @@ private:
     void SetUpKeyboard();
     void placeValueLabel(int k);
     static void setBold(QPushButton *button, bool bold);
+    QString takeName();
+    void savePdf(const QString &name);
 
     std::unique_ptr<Ui::Form1> ui;
 };
