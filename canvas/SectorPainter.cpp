@@ -69,7 +69,7 @@ void PaintAngleSectors(Canvas &canvas, const StarFigure &f, const std::array<int
         double m = (t.d1 + t.d2) / 2;
         if (t.sweepPassesZero)
             m += 180;
-        const double rad = m * 3.14 / 180;
+        const double rad = m * Pi / 180;
         const double sx = std::nearbyint(c.x + 10 * std::cos(rad));
         const double sy = std::nearbyint(c.y - 10 * std::sin(rad));
         // Seeds far outside the canvas simply paint nothing.

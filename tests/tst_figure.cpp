@@ -86,7 +86,7 @@ void TestFigure::directionOfAxisNeighbours_data()
     QTest::newRow("left") << 50.f << 100.f << 180.0;
     QTest::newRow("above") << 100.f << 20.f << 90.0;
     QTest::newRow("below") << 100.f << 180.f << 270.0;
-    // Pi taken as 3.14 stretches the arctangent past 90 just right of straight up.
+    // With Pi at 3.14 the arctangent reaches past 90 just right of straight up.
     QTest::newRow("just right of up") << 100.001f << 0.f << 90.0458;
     QTest::newRow("just left of up") << 99.999f << 0.f << 89.9542;
 }

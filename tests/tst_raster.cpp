@@ -22,7 +22,7 @@ namespace {
 const QRgb green = QBColor(Palette::Green);
 const QRgb white = QBColor(Palette::White);
 const QRgb colours[] = { QBColor(Palette::White), QBColor(Palette::Green), QBColor(Palette::LightRed),
-                         QBColor(Palette::LightBlue), QBColor(Palette::LightYellow), QBColor(0) };
+                         QBColor(Palette::LightBlue), QBColor(Palette::LightYellow), QBColor(Palette::Black) };
 
 QImage plain(QRgb colour)
 {
@@ -447,8 +447,8 @@ void TestRaster::sectorsAsWithTheWholeBorder()
             theirs.setFillStyle(Canvas::FillStyle::Solid);
             theirs.setFillColor(QBColor(t.colour));
             const double m = (t.d1 + t.d2) / 2 + (t.turn ? 180 : 0);
-            const double sx = std::nearbyint(v[k].x + 10 * std::cos(m * 3.14 / 180));
-            const double sy = std::nearbyint(v[k].y - 10 * std::sin(m * 3.14 / 180));
+            const double sx = std::nearbyint(v[k].x + 10 * std::cos(m * Pi / 180));
+            const double sy = std::nearbyint(v[k].y - 10 * std::sin(m * Pi / 180));
             if (std::abs(sx) < 1e9 && std::abs(sy) < 1e9)
                 theirs.floodFill(int(sx), int(sy), white);
             theirs.setFillStyle(Canvas::FillStyle::Transparent);

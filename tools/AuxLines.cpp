@@ -12,8 +12,7 @@
 
 namespace {
 
-// Off to the right of the canvas: where a free slot's line waits.
-constexpr float OffCanvasX = 1000;
+static_assert(Form1::OffCanvasX >= Canvas::Width, "a free slot's line is out of sight");
 
 constexpr int lineColors[4] = { Palette::LightRed, Palette::LightYellow, Palette::LightBlue, Palette::White };
 

@@ -56,8 +56,8 @@ void Form1::Form_Load()
     }
     anglesShown = 0;
     totalShown = 0;
-    penColor = 12;
-    lineColor = 15;
+    penColor = Palette::LightRed;
+    lineColor = Palette::White;
     Option1[0]->setChecked(true);
     Option2[3]->setChecked(true);
     InitialScreen();
@@ -93,8 +93,8 @@ void Form1::InitialScreen()
     PlaceSides();
     PlaceLetters();
     for (LineObject *line : Line4) {
-        line->setX1(1000);
-        line->setX2(1000);
+        line->setX1(OffCanvasX);
+        line->setX2(OffCanvasX);
     }
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "Form1.h"
+#include "WindowGeometry.h"
 
 #include <QApplication>
 
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
     Form1 window;
-    window.setGeometry(8, 29, 917, 687);
+    window.setGeometry(WindowGeometry::Left, WindowGeometry::Top, WindowGeometry::Width, WindowGeometry::Height);
     window.show();
     return app.exec();
 }
