@@ -395,9 +395,9 @@ void TestRaster::sectorsAsWithTheWholeBorder_data()
     seedRows({ 31u, 32u, 33u, 34u });
 }
 
-// The painter draws the white border only where its fill can meet it. Step by
-// step as the board has always done it, with both sides drawn whole, the
-// image comes out the same: over scribbles, for stars near and far, flat,
+// The painter draws the white border only where its fill can meet it. Drawn
+// the plain way, step by step with both sides whole, the image comes out the
+// same: over scribbles, for stars near and far, flat,
 // pointed and folded onto one point.
 void TestRaster::sectorsAsWithTheWholeBorder()
 {

@@ -18,8 +18,8 @@
 
 namespace {
 
-// The form names the Windows Japanese faces; where they are missing, the IPA
-// P faces take their place, and a machine that has the originals uses them.
+// The form names the faces the board is designed in; where those are not
+// installed, the IPA P faces stand in for them.
 void substituteFonts()
 {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
@@ -66,10 +66,16 @@ private:
     QButtonGroup *m_group;
 };
 
+// The elements of a control array are named with their index as a suffix; a
+// missing one is a fault of the form, found at the first start.
 template<typename T, size_t N> void gather(std::array<T *, N> &array, QWidget *form, const char *name)
 {
-    for (size_t i = 0; i < N; ++i)
-        array[i] = form->findChild<T *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+    for (size_t i = 0; i < N; ++i) {
+        const QString element = QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
+        array[i] = form->findChild<T *>(element);
+        if (!array[i])
+            qFatal("The form has no %s", qPrintable(element));
+    }
 }
 
 } // namespace
@@ -197,9 +203,3 @@ void Form1::placeValueLabel(int k)
     label->move(std::min(designLeft[k], right - label->width()), label->y());
 }
 
-void Form1::setBold(QPushButton *button, bool bold)
-{
-    QFont f = button->font();
-    f.setBold(bold);
-    button->setFont(f);
-}

@@ -120,7 +120,6 @@ private:
     void gatherControls();
     void connectHandlers();
     void placeValueLabel(int k);
-    static void setBold(QPushButton *button, bool bold);
 
     std::unique_ptr<Ui::Form1> ui;
 };

@@ -6,6 +6,7 @@
 #include "Gamen.h"
 #include "Palette.h"
 #include "SectorPainter.h"
+#include "ToolButton.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -75,9 +76,9 @@ void Form1::InitialScreen()
         option->setEnabled(false);
     for (QCheckBox *slot : Check1)
         slot->setChecked(false);
-    setBold(Command3, false);
-    setBold(Command4, false);
-    setBold(Command5, false);
+    ShowModeOn(Command3, false);
+    ShowModeOn(Command4, false);
+    ShowModeOn(Command5, false);
     memoMode = 0;
     lineMode = 0;
     lineSlot = 0;
