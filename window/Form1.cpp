@@ -90,6 +90,7 @@ Form1::Form1(QWidget *parent)
     ui->setupUi(this);
     setFixedSize(size());
     gatherControls();
+    addCanvasObjects();
     connectHandlers();
     Form_Load();
 }
@@ -128,8 +129,11 @@ void Form1::gatherControls()
         label->adjustSize();
     for (QLabel *label : Label3)
         label->adjustSize();
+}
 
-    // The objects inside the canvas, in stacking order: grid, sides, auxiliary lines.
+// The objects inside the canvas, in stacking order: grid, sides, auxiliary lines.
+void Form1::addCanvasObjects()
+{
     Overlay &overlay = gamen->overlay();
     Line2.push_back(overlay.addLine());
     Line3.push_back(overlay.addLine());
@@ -140,7 +144,7 @@ void Form1::gatherControls()
     }
     for (auto &line : Line4) {
         line = overlay.addLine();
-        line->setColor(qRgb(255, 0, 0));
+        line->setColor(QBColor(Palette::LightRed));
         line->setWidth(4);
     }
     Shape1 = overlay.shape();

@@ -118,6 +118,7 @@ public:
 
 private:
     void gatherControls();
+    void addCanvasObjects();
     void connectHandlers();
     void placeValueLabel(int k);
 
