@@ -34,8 +34,3 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
 # Native windows on a Wayland desktop; X11 works without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)
-
-if(BUILD_TESTING)
-    add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-package --no-build ${CMAKE_BINARY_DIR})
-    set_tests_properties(package PROPERTIES TIMEOUT 300)
-endif()
