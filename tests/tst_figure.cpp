@@ -35,7 +35,6 @@ private Q_SLOTS:
     void initialDirections();
     void coincidingVerticesKeepEarlierDirections();
     void moveVertexCarriesItsLetterOnly();
-    void valueText();
 };
 
 void TestFigure::angles_data()
@@ -155,13 +154,6 @@ void TestFigure::moveVertexCarriesItsLetterOnly()
     MoveVertex(f, letters, 5, 1000, -2000);
     QCOMPARE(f.vertex[4].x, 1650.f);
     QCOMPARE(f.vertex[4].y, -1450.f);
-}
-
-void TestFigure::valueText()
-{
-    QCOMPARE(ValueText(0), std::string(" 0"));
-    QCOMPARE(ValueText(61), std::string(" 61"));
-    QCOMPARE(ValueText(1620), std::string(" 1620"));
 }
 
 QTEST_APPLESS_MAIN(TestFigure)

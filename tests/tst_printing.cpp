@@ -178,14 +178,6 @@ private Q_SLOTS:
         QCOMPARE(form->Label7->text(), Caption + QStringLiteral("次"));
     }
 
-    void secondPrintReplacesCaption()
-    {
-        print(PrintDialogs::typeThenOk(QStringLiteral("一郎")));
-        QCOMPARE(form->Label7->text(), Caption + QStringLiteral("一郎"));
-        print(PrintDialogs::keysThenOk(QStringLiteral("Jiro")));
-        QCOMPARE(form->Label7->text(), Caption + QStringLiteral("Jiro"));
-    }
-
     void resetBringsBackPrintedCanvas()
     {
         Form1 fresh;

@@ -355,8 +355,6 @@ void TestRaster::onlyTheColourChangesNotThePixels_data()
     seedRows({ 21u, 22u, 23u });
 }
 
-// The same call in two colours, each on a canvas with a different drawing
-// under it, covers the same pixels.
 // The same call in three colours covers the same pixels: on a fresh canvas,
 // in the back colour over a painted one, and over a printed picture.
 void TestRaster::onlyTheColourChangesNotThePixels()
