@@ -4,7 +4,6 @@
 #include "Form1.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -41,8 +40,7 @@ void Form1::gamen_FingerDown(int id, int shift, float x, float y)
     if (memoMode == 0 && lineMode == 0) {
         // The hit rule of the pointer, among the vertices no other pointer holds.
         for (int n = 1; n <= 5; ++n) {
-            const PointF v = starFigure.vertex[n - 1];
-            if (std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50 && n != dragVertex && !HeldByFinger(n))
+            if (InReach(n, x, y) && n != dragVertex && !HeldByFinger(n))
                 finger->vertex = n;
         }
     }

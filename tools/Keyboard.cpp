@@ -7,6 +7,7 @@
 #include "FocusRing.h"
 #include "Gamen.h"
 #include "Overlay.h"
+#include "Palette.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -18,8 +19,6 @@ namespace {
 // Around the chosen vertex, in canvas pixels.
 constexpr float MarkerDiameter = 30;
 constexpr int MarkerWidth = 3;
-// Light cyan: no sector, pen or line has it.
-constexpr QRgb MarkerColor = qRgb(0, 255, 255);
 
 // Enter and Return do on a focused button, check box or option button what
 // Space and a click do: the toolkit leaves them to dialogs.
@@ -131,7 +130,8 @@ void Form1::SetUpKeyboard()
     keyMarker->setWidth(MarkerDiameter);
     keyMarker->setHeight(MarkerDiameter);
     keyMarker->setOutlineWidth(MarkerWidth);
-    keyMarker->setOutlineColor(MarkerColor);
+    // No sector, pen or line has this colour.
+    keyMarker->setOutlineColor(QBColor(Palette::LightCyan));
     announcer = new Announcer(this);
     focusRing = new FocusRing(this);
     auto *enterClicks = new EnterClicks(this);

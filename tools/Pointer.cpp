@@ -9,13 +9,19 @@
 
 #include <cmath>
 
+// A square of 100 pixels around the vertex, bounds included.
+bool Form1::InReach(int n, float x, float y) const
+{
+    const PointF v = starFigure.vertex[n - 1];
+    return std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50;
+}
+
 void Form1::PickVertex(float x, float y)
 {
     // The last vertex in reach wins, not the nearest.
     dragVertex = 0;
     for (int n = 1; n <= 5; ++n) {
-        const PointF v = starFigure.vertex[n - 1];
-        if (std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50 && !HeldByFinger(n))
+        if (InReach(n, x, y) && !HeldByFinger(n))
             dragVertex = n;
     }
 }

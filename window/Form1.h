@@ -93,6 +93,7 @@ public:
     void gamen_MouseMove(int button, int shift, float x, float y);
     void gamen_MouseUp(int button, int shift, float x, float y);
     void PickVertex(float x, float y);
+    bool InReach(int n, float x, float y) const;
     void DragStep(int n, float dx, float dy);
 
     // Fingers. The first finger down, while no other is and the mouse holds
