@@ -35,6 +35,9 @@ std::optional<QLineF> clipped(QLineF l, const QRectF &r)
     return QLineF(l.x1() + t0 * dx, l.y1() + t0 * dy, l.x1() + t1 * dx, l.y1() + t1 * dy);
 }
 
+// Along a line, the length of the pieces it is invalidated in.
+constexpr double PieceLength = 8;
+
 QRectF paintArea(const QRect &bounds)
 {
     return QRectF(bounds).adjusted(-64, -64, 64, 64);
@@ -42,36 +45,47 @@ QRectF paintArea(const QRect &bounds)
 
 } // namespace
 
-// A line moved by a few pixels asks for one band, widened by the move, which
-// holds both its old and its new place.
+// A line moved by a few pixels asks for one band around its new place that
+// also holds the old one: at each point the band is widened by how far that
+// point of the line moved, so a side turning about its far end asks for a
+// thin wedge.
 void LineObject::invalidateChange(const Geometry &before) const
 {
     const Geometry now = geometry();
-    const double moved = std::max(std::hypot(now.x1 - before.x1, now.y1 - before.y1),
-                                  std::hypot(now.x2 - before.x2, now.y2 - before.y2));
-    if (before.visible && now.visible && before.width == now.width && moved <= 16) {
-        invalidate(now, moved);
+    const double movedStart = std::hypot(now.x1 - before.x1, now.y1 - before.y1);
+    const double movedEnd = std::hypot(now.x2 - before.x2, now.y2 - before.y2);
+    if (before.visible && now.visible && before.width == now.width && std::max(movedStart, movedEnd) <= 16) {
+        invalidate(now, movedStart, movedEnd);
         return;
     }
     if (before.visible)
-        invalidate(before, 0);
+        invalidate(before, 0, 0);
     if (now.visible)
-        invalidate(now, 0);
+        invalidate(now, 0, 0);
 }
 
-void LineObject::invalidate(const Geometry &g, double extraPad) const
+void LineObject::invalidate(const Geometry &g, double padStart, double padEnd) const
 {
-    const auto seg = clipped(QLineF(g.x1, g.y1, g.x2, g.y2), paintArea(m_owner->m_bounds));
+    const QLineF line(g.x1, g.y1, g.x2, g.y2);
+    const auto seg = clipped(line, paintArea(m_owner->m_bounds));
     if (!seg)
         return;
-    // Short pieces, so a long diagonal asks for a band along it, not its whole box.
-    const double pad = g.width / 2 + 2 + extraPad;
-    const int pieces = std::max(1, int(std::ceil(seg->length() / 48)));
+    // Where the clipped piece lies along the whole line, for the widening.
+    const double length = line.length();
+    const auto along = [&](QPointF p) { return length > 0 ? QLineF(line.p1(), p).length() / length : 0.0; };
+    const double t0 = along(seg->p1()), t1 = along(seg->p2());
+    // Short pieces, so that a diagonal asks for a band along it, not for
+    // the boxes of long stretches of it.
+    const double pad = g.width / 2.0 + 2;
+    const int pieces = std::max(1, int(std::ceil(seg->length() / PieceLength)));
     const double dx = seg->dx() / pieces, dy = seg->dy() / pieces;
     for (int i = 0; i < pieces; ++i) {
         const double ax = seg->x1() + dx * i, ay = seg->y1() + dy * i;
         const double bx = ax + dx, by = ay + dy;
-        m_owner->invalidate(std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad, std::max(ay, by) + pad);
+        const double ta = t0 + (t1 - t0) * i / pieces, tb = t0 + (t1 - t0) * (i + 1) / pieces;
+        const double widen = std::max(padStart + (padEnd - padStart) * ta, padStart + (padEnd - padStart) * tb);
+        const double p = pad + widen;
+        m_owner->invalidate(std::min(ax, bx) - p, std::min(ay, by) - p, std::max(ax, bx) + p, std::max(ay, by) + p);
     }
 }
 
