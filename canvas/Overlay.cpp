@@ -4,6 +4,7 @@
 #include "Overlay.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,27 @@ constexpr double PieceLength = 8;
 QRectF paintArea(const QRect &bounds)
 {
     return QRectF(bounds).adjusted(-64, -64, 64, 64);
+}
+
+// A wide line with round ends as one convex outline, filled: cheaper than
+// Qt's stroker, which builds the round caps from curves on every paint.
+QPolygonF capsule(const QLineF &seg, double halfWidth)
+{
+    constexpr int Steps = 8; // per half turn
+    const double length = seg.length();
+    const double ux = length > 0 ? seg.dx() / length : 1, uy = length > 0 ? seg.dy() / length : 0;
+    QPolygonF outline;
+    outline.reserve(2 * (Steps + 1));
+    // Half a turn around each end, from the one side of the line to the other.
+    for (int end = 0; end < 2; ++end) {
+        const QPointF c = end ? seg.p2() : seg.p1();
+        const double base = std::atan2(uy, ux) + (end ? -M_PI / 2 : M_PI / 2);
+        for (int i = 0; i <= Steps; ++i) {
+            const double a = base + M_PI * i / Steps;
+            outline << QPointF(c.x() + halfWidth * std::cos(a), c.y() + halfWidth * std::sin(a));
+        }
+    }
+    return outline;
 }
 
 } // namespace
@@ -132,7 +154,7 @@ void Overlay::paint(QPainter &painter, const QRegion &region) const
     painter.setBrush(Qt::NoBrush);
     const QRectF area = paintArea(m_bounds);
     const QRectF regionBox = QRectF(region.boundingRect());
-    // Stroking a wide line costs the whole line whatever the clip, so a line
+    // Filling a wide line costs the whole line whatever the clip, so a line
     // that touches none of the region is left out.
     const auto reaches = [&](const QLineF &seg, double pad) {
         if (!clipped(seg, regionBox.adjusted(-pad, -pad, pad, pad)))
@@ -149,8 +171,15 @@ void Overlay::paint(QPainter &painter, const QRegion &region) const
         const auto seg = clipped(QLineF(line->m_x1, line->m_y1, line->m_x2, line->m_y2), area);
         if (!seg || !reaches(*seg, line->m_width / 2.0 + 2))
             continue;
-        painter.setPen(QPen(QColor::fromRgb(line->m_color), line->m_width, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(*seg);
+        if (line->m_width > 1) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgb(line->m_color));
+            painter.drawConvexPolygon(capsule(*seg, line->m_width / 2.0));
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            painter.setPen(QPen(QColor::fromRgb(line->m_color), line->m_width, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(*seg);
+        }
     }
     const ShapeObject &s = *m_shape;
     if (s.m_visible && area.intersects(QRectF(s.m_left, s.m_top, s.m_width, s.m_height))) {
