@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,10 +21,38 @@ namespace {
 
 // The form names the Windows Japanese faces; where they are missing, the IPA
 // P faces take their place, and a machine that has the originals uses them.
+const std::pair<const char16_t *, const char16_t *> faceSubstitutes[] = {
+    { u"ＭＳ Ｐゴシック", u"IPAPGothic" },
+    { u"ＭＳ Ｐ明朝", u"IPAPMincho" },
+};
+
 void substituteFonts()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    for (const auto &[face, substitute] : faceSubstitutes)
+        QFont::insertSubstitution(QString::fromUtf16(face), QString::fromUtf16(substitute));
+}
+
+// A face that is missing costs the toolkit a search for look-alikes on every
+// first use of it, before it takes the substitute: the controls ask for the
+// substitute itself then.
+void useSubstitutesOfMissingFaces(QWidget *form)
+{
+    QStringList missing;
+    for (const auto &[face, substitute] : faceSubstitutes) {
+        if (!QFontDatabase::hasFamily(QString::fromUtf16(face)))
+            missing << QString::fromUtf16(face);
+    }
+    if (missing.isEmpty())
+        return;
+    QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    widgets << form;
+    for (QWidget *w : widgets) {
+        if (!w->testAttribute(Qt::WA_SetFont) || !missing.contains(w->font().family()))
+            continue;
+        QFont f = w->font();
+        f.setFamilies(QFont::substitutes(f.family()));
+        w->setFont(f);
+    }
 }
 
 void setPointSize(QWidget *w, qreal points)
@@ -82,6 +111,7 @@ Form1::Form1(QWidget *parent)
     static const bool canvasRole = (QAccessible::installFactory(canvasAccessible), true);
     Q_UNUSED(canvasRole);
     ui->setupUi(this);
+    useSubstitutesOfMissingFaces(this);
     setFixedSize(size());
     gatherControls();
     connectHandlers();
