@@ -97,8 +97,9 @@ void LineObject::invalidate(const Geometry &g, double padStart, double padEnd) c
     const auto along = [&](QPointF p) { return length > 0 ? QLineF(line.p1(), p).length() / length : 0.0; };
     const double t0 = along(seg->p1()), t1 = along(seg->p2());
     // Short pieces, so that a diagonal asks for a band along it, not for
-    // the boxes of long stretches of it.
-    const double pad = g.width / 2.0 + 2;
+    // the boxes of long stretches of it. A pixel is painted when its centre
+    // is inside the line, so none reaches farther out than half a diagonal.
+    const double pad = g.width / 2.0 + 1;
     const int pieces = std::max(1, int(std::ceil(seg->length() / PieceLength)));
     const double dx = seg->dx() / pieces, dy = seg->dy() / pieces;
     for (int i = 0; i < pieces; ++i) {
