@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class Gamen;
@@ -113,13 +114,18 @@ public:
 
     // Printing and exit.
     void Command6_Click();
+    void SaveAsPdf(); // Ctrl+S: the printed page as a PDF file
     void Command2_Click();
+    // The one page that the printer and a saved PDF both get.
+    void paintPage(QPainter &painter, const QRect &page);
 
 private:
     void gatherControls();
     void connectHandlers();
     void placeValueLabel(int k);
     static void setBold(QPushButton *button, bool bold);
+    QString takeName();
+    void savePdf(const QString &name);
 
     std::unique_ptr<Ui::Form1> ui;
 };

@@ -3,8 +3,11 @@
 
 #include "Gamen.h"
 
+#include "PixelBlocks.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTouchEvent>
 
@@ -169,6 +172,13 @@ void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QImage &image = m_canvas.image();
+    // On a page (a PDF, a printer) every canvas pixel is a filled square,
+    // since viewers and printers smooth an embedded image.
+    if (painter.paintEngine()->type() != QPaintEngine::Raster) {
+        PaintPixelBlocks(painter, image);
+        m_overlay.paint(painter, event->region());
+        return;
+    }
     // A view of each rectangle, not the whole image with a source rectangle:
     // the painter then copies it in place instead of handing the whole image
     // to its worker threads once per rectangle.
