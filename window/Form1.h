@@ -103,7 +103,8 @@ public:
     void MemoStroke(float x, float y);
     void MemoRelease();
 
-    // Auxiliary lines.
+    // Auxiliary lines. A free slot's line waits at this x, right of the canvas.
+    static constexpr float OffCanvasX = 1000;
     void Command5_Click();
     void Option2_Click(int index);
     void Check1_Click(int index);
@@ -121,9 +122,9 @@ public:
 
 private:
     void gatherControls();
+    void addCanvasObjects();
     void connectHandlers();
     void placeValueLabel(int k);
-    static void setBold(QPushButton *button, bool bold);
     QString takeName();
     void savePdf(const QString &name);
 

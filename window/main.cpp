@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Form1.h"
+#include "WindowGeometry.h"
 
 #include <QApplication>
 
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
     Form1 window;
-    window.setGeometry(8, 29, 917, 687);
+    window.setGeometry(WindowGeometry::Left, WindowGeometry::Top, WindowGeometry::Width, WindowGeometry::Height);
     if (options.fullScreen)
         window.showFullScreen();
     else
