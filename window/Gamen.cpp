@@ -41,11 +41,11 @@ int shiftCode(Qt::KeyboardModifiers m)
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-// A move this soon after the window was last painted waits for one turn of
-// the event loop before the screen follows, so that moves already waiting are
-// handled first and shown in the same frame; a move after a longer pause is
-// shown at once.
-constexpr qint64 GatherAfterNs = 4'000'000;
+// A move this soon after the window was last painted (moves faster than 500 a
+// second) waits for one turn of the event loop before the screen follows, so
+// that moves already waiting are handled first and shown in the same frame; a
+// move after a longer pause is shown at once.
+constexpr qint64 GatherAfterNs = 2'000'000;
 // The longest the window's paint is held back so, while moves keep coming.
 constexpr qint64 GatherForNs = 3'000'000;
 
