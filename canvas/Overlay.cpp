@@ -36,8 +36,9 @@ std::optional<QLineF> clipped(QLineF l, const QRectF &r)
     return QLineF(l.x1() + t0 * dx, l.y1() + t0 * dy, l.x1() + t1 * dx, l.y1() + t1 * dy);
 }
 
-// Along a line, the length of the pieces it is invalidated in.
-constexpr double PieceLength = 8;
+// A line is invalidated in pieces that reach this far along either axis: about
+// a row of the screen's tiles each, so a diagonal asks for a band along it.
+constexpr double PieceReach = 16;
 
 QRectF paintArea(const QRect &bounds)
 {
@@ -96,11 +97,10 @@ void LineObject::invalidate(const Geometry &g, double padStart, double padEnd) c
     const double length = line.length();
     const auto along = [&](QPointF p) { return length > 0 ? QLineF(line.p1(), p).length() / length : 0.0; };
     const double t0 = along(seg->p1()), t1 = along(seg->p2());
-    // Short pieces, so that a diagonal asks for a band along it, not for
-    // the boxes of long stretches of it. A pixel is painted when its centre
-    // is inside the line, so none reaches farther out than half a diagonal.
+    // A pixel is painted when its centre is inside the line, so none reaches
+    // farther out than half a diagonal.
     const double pad = g.width / 2.0 + 1;
-    const int pieces = std::max(1, int(std::ceil(seg->length() / PieceLength)));
+    const int pieces = std::max(1, int(std::ceil(std::max(std::abs(seg->dx()), std::abs(seg->dy())) / PieceReach)));
     const double dx = seg->dx() / pieces, dy = seg->dy() / pieces;
     for (int i = 0; i < pieces; ++i) {
         const double ax = seg->x1() + dx * i, ay = seg->y1() + dy * i;
