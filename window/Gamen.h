@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "Overlay.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 // The canvas as a widget: shows the retained image with the overlay objects
@@ -20,7 +21,8 @@ public:
     Canvas &canvas() { return m_canvas; }
     Overlay &overlay() { return m_overlay; }
 
-    // Asks the screen for what changed; runs by itself once the current handler returns.
+    // Asks the screen for what changed; runs by itself when the toolkit is
+    // about to paint the window after the handlers that changed it.
     void flush();
 
     // Where a position on the widget lands in canvas pixels.
@@ -48,12 +50,17 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void scheduleFlush();
+    void watchWindow();
+    // Whether the window's paint, about to run, is to show the canvas now or
+    // after one more turn of the event loop.
+    bool presentNow();
 
     // Of the tiles the canvas reports, those whose pixels differ from what the
     // screen shows or is asked to show; those become what it is asked to show.
@@ -65,4 +72,9 @@ private:
     // sector on each move, mostly to the same pixels as before.
     QImage m_onScreen;
     bool m_flushPending = false;
+    QElapsedTimer m_clock;
+    qint64 m_presentedAt = -1;   // when the window was last painted, on m_clock
+    qint64 m_holdingSince = -1;  // since when its paint is held back, or -1
+    bool m_changedWhileHeld = false;
+    QObject *m_watched = nullptr;
 };
