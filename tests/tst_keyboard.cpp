@@ -95,7 +95,6 @@ void TestKeyboard::releaseEndsWhatItsPressBegan_data()
 {
     QTest::addColumn<Button>("pressMode"); // nullptr: drag mode
     QTest::addColumn<QList<Button>>("keyed");  // pressed by keyboard while the mouse button is held
-    QTest::addColumn<bool>("lineFinished");
 
     const struct
     {
@@ -115,20 +114,19 @@ void TestKeyboard::releaseEndsWhatItsPressBegan_data()
     };
     for (const auto &mode : modes) {
         for (const auto &key : keys) {
-            const bool finished = mode.mode == &Form1::Command5 && key.buttons == QList<Button>{ &Form1::Command5, &Form1::Command5 };
-            QTest::addRow("%s, %s during the press", mode.name, key.name) << mode.mode << key.buttons << finished;
+            QTest::addRow("%s, %s during the press", mode.name, key.name) << mode.mode << key.buttons;
         }
     }
 }
 
 // Whatever mode is on at the release, it ends the drag, stroke or line of
 // the press: afterwards, and after switching back to the press's mode,
-// moving the pointer with no button held changes nothing.
+// moving the pointer with no button held changes nothing. A line whose mode
+// was switched off meanwhile is not finished: its slot stays free.
 void TestKeyboard::releaseEndsWhatItsPressBegan()
 {
     QFETCH(Button, pressMode);
     QFETCH(QList<Button>, keyed);
-    QFETCH(bool, lineFinished);
     Form1 &f = *form;
     if (pressMode)
         QTest::mouseClick(f.*pressMode, Qt::LeftButton);
@@ -143,11 +141,10 @@ void TestKeyboard::releaseEndsWhatItsPressBegan()
     QCOMPARE(f.dragVertex, 0);
     QCOMPARE(f.penDown, 0);
     QCOMPARE(f.lineDragging, 0);
-    QCOMPARE(f.Check1[0]->isChecked(), lineFinished);
-    if (lineFinished)
-        QCOMPARE(QPointF(f.Line4[0]->x2(), f.Line4[0]->y2()), QPointF(440, 160));
-    else
-        QCOMPARE(f.Line4[0]->x1(), 1000.f); // a free slot's line stays off the canvas
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(!f.Check1[i]->isChecked());
+        QCOMPARE(f.Line4[i]->x1(), 1000.f); // a free slot's line stays off the canvas
+    }
 
     const Snapshot released(f);
     const auto hover = [&](QPointF p) {

@@ -33,6 +33,10 @@ void Form1::FindFreeSlot()
 void Form1::Command5_Click()
 {
     if (lineMode == 0) {
+        // A line begun before the mode was switched off is over: the search
+        // may find another slot, and its line would stay on the canvas.
+        if (lineDragging == 1)
+            LineWithdraw();
         FindFreeSlot();
         if (lineSlot == 0)
             return;
