@@ -44,10 +44,10 @@ void Form1::Command6_Click()
     // A name is never read as markup.
     Label7->setTextFormat(Qt::PlainText);
     Label7->setText(QStringLiteral("名前：") + name);
-    Label7->adjustSize();
+    placeNameLabel();
     gamen->canvas().takePicture();
 
-    const PrintFailure failure = PrintWindowImage(grab());
+    const PrintFailure failure = PrintWindowImage(designImage());
     if (!failure.isNull())
         TellNothingPrinted(this, failure);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -66,7 +67,51 @@ void Gamen::flush()
     m_canvas.takeChangedTiles(reported);
     keepChangedTiles(reported, tiles);
     m_overlay.takeDirtyTiles(tiles);
-    update(tiles.region());
+    update(toWidget(tiles.region()));
+}
+
+void Gamen::setScale(double s)
+{
+    if (s == m_scale)
+        return;
+    m_scale = s;
+    update();
+}
+
+QPointF Gamen::canvasPoint(QPointF widgetPos) const
+{
+    return QPointF(std::floor(widgetPos.x() / m_scale), std::floor(widgetPos.y() / m_scale));
+}
+
+QRegion Gamen::toWidget(const QRegion &canvasRegion) const
+{
+    if (m_scale == 1)
+        return canvasRegion;
+    const double s = m_scale;
+    // A device pixel shows the canvas pixel its centre falls in; one pixel
+    // more on each side covers the rounding of fractional blocks.
+    const int pad = s == std::floor(s) ? 0 : 1;
+    QRegion out;
+    for (const QRect &r : canvasRegion) {
+        const int left = int(std::floor(r.left() * s)) - pad, top = int(std::floor(r.top() * s)) - pad;
+        const int right = int(std::ceil((r.right() + 1) * s)) + pad, bottom = int(std::ceil((r.bottom() + 1) * s)) + pad;
+        out += QRect(left, top, right - left, bottom - top);
+    }
+    return out;
+}
+
+QRegion Gamen::toCanvas(const QRegion &widgetRegion) const
+{
+    if (m_scale == 1)
+        return widgetRegion;
+    const double s = m_scale;
+    QRegion out;
+    for (const QRect &r : widgetRegion) {
+        const int left = int(std::floor(r.left() / s)) - 1, top = int(std::floor(r.top() / s)) - 1;
+        const int right = int(std::ceil((r.right() + 1) / s)) + 1, bottom = int(std::ceil((r.bottom() + 1) / s)) + 1;
+        out += QRect(left, top, right - left, bottom - top);
+    }
+    return out;
 }
 
 void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
@@ -105,6 +150,10 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
 void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (m_scale != 1) {
+        paintScaled(painter, event->region());
+        return;
+    }
     const QImage &image = m_canvas.image();
     // A view of each rectangle, not the whole image with a source rectangle:
     // the painter then copies it in place instead of handing the whole image
@@ -117,21 +166,46 @@ void Gamen::paintEvent(QPaintEvent *event)
     m_overlay.paint(painter, event->region());
 }
 
+// Scaled in our own tables, never by the painter's image scaling: a move of
+// the drag changes a few tiles, and only their blocks are computed again.
+void Gamen::paintScaled(QPainter &painter, const QRegion &region)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize device(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    m_view.setGeometry(m_scale * ratio, m_canvas.image().size(), device);
+    const QImage &view = m_view.image();
+    for (const QRect &r : region) {
+        const int left = int(std::floor(r.left() * ratio)), top = int(std::floor(r.top() * ratio));
+        const int right = int(std::ceil((r.right() + 1) * ratio)), bottom = int(std::ceil((r.bottom() + 1) * ratio));
+        const QRect d = QRect(left, top, right - left, bottom - top) & view.rect();
+        if (d.isEmpty())
+            continue;
+        m_view.render(m_canvas.image(), d);
+        QImage part(view.constScanLine(d.top()) + d.left() * int(sizeof(QRgb)), d.width(), d.height(),
+                    view.bytesPerLine(), view.format());
+        part.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(d.topLeft()) / ratio, part);
+    }
+    // The overlay at the screen's own resolution, its widths scaled with it.
+    painter.scale(m_scale, m_scale);
+    m_overlay.paint(painter, toCanvas(region));
+}
+
 void Gamen::mousePressEvent(QMouseEvent *e)
 {
-    const QPointF p = e->position();
+    const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
 void Gamen::mouseMoveEvent(QMouseEvent *e)
 {
-    const QPointF p = e->position();
+    const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseMove(buttonsCode(e->buttons()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
 void Gamen::mouseReleaseEvent(QMouseEvent *e)
 {
-    const QPointF p = e->position();
+    const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
@@ -146,7 +220,7 @@ bool Gamen::event(QEvent *e)
         auto *te = static_cast<QTouchEvent *>(e);
         const int shift = shiftCode(te->modifiers());
         for (const QEventPoint &pt : te->points()) {
-            const QPointF p = pt.position();
+            const QPointF p = canvasPoint(pt.position());
             const float x = float(p.x()), y = float(p.y());
             if (m_touchId < 0 && pt.state() == QEventPoint::Pressed) {
                 m_touchId = pt.id();

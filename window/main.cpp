@@ -5,6 +5,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <string_view>
+
 int main(int argc, char *argv[])
 {
     // A fractional desktop scale stays fractional: the window takes the size
@@ -19,7 +22,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
     Form1 window;
-    window.setGeometry(8, 29, 917, 687);
-    window.show();
+    window.showOnScreen(std::find(argv + 1, argv + argc, std::string_view("--fullscreen")) != argv + argc);
     return app.exec();
 }

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <array>
+#include <vector>
+
+// The canvas image as the screen shows it at k device pixels per canvas pixel.
+// Enlarged, each device pixel takes the canvas pixel its centre falls in, so
+// at a whole k every canvas pixel is an exact k x k block. Reduced, each device
+// pixel is the average of the canvas area it covers, so a one-pixel line fades
+// but never drops out. Only the rectangles asked for are computed.
+class ScaledView
+{
+public:
+    // Prepares the tables for a source of `source` pixels shown on `device` pixels.
+    void setGeometry(double k, QSize source, QSize device);
+    double factor() const { return m_k; }
+    QSize size() const { return m_image.size(); }
+
+    // Brings `deviceRect` of the view up to date with `source`.
+    void render(const QImage &source, const QRect &deviceRect);
+    const QImage &image() const { return m_image; }
+
+private:
+    // One device pixel along one axis: up to three source pixels, weights in 1/256.
+    struct Taps
+    {
+        int first = 0;
+        int count = 0;
+        std::array<int, 3> weight{};
+    };
+    static std::vector<Taps> reductionTaps(double k, int source, int device);
+    static std::vector<int> nearestTable(double k, int source, int device);
+    void renderNearest(const QImage &source, const QRect &r);
+    void renderReduced(const QImage &source, const QRect &r);
+
+    double m_k = 0;
+    QSize m_source;
+    QImage m_image;
+    std::vector<int> m_nearX, m_nearY;
+    std::vector<Taps> m_tapsX, m_tapsY;
+};
