@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QApplication>
+#include <QStyleFactory>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -23,10 +28,44 @@ namespace {
 // Text stays readable on the smallest board.
 constexpr double SmallestTextPixels = 7;
 
+// The toolkit's check marks and option dots keep one size; on a scaled board
+// they grow with their captions.
+class ScaledIndicators : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            break;
+        default:
+            return base;
+        }
+        const auto *form = widget ? qobject_cast<const Form1 *>(widget->window()) : nullptr;
+        const double s = form ? form->scale() : 1;
+        return s == 1 ? base : std::max(1, qRound(base * s));
+    }
+};
+
 } // namespace
 
 void Form1::recordDesign()
 {
+    auto *indicators = new ScaledIndicators(QStyleFactory::create(QApplication::style()->name()));
+    indicators->setParent(this);
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+            b->setStyle(indicators);
+    }
+
     for (QWidget *parent : { static_cast<QWidget *>(this), static_cast<QWidget *>(gamen) }) {
         for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             const QFont f = w->font();
