@@ -117,6 +117,8 @@ public:
     // Printing and exit.
     void Command6_Click();
     void Command2_Click();
+    // Sizes the name label to its text at the board's scale.
+    void placeNameLabel();
 
     // The board on any screen: the layout above, times one scale s that fits
     // the window, centred. The size it is laid out for.
@@ -160,7 +162,6 @@ private:
     void connectHandlers();
     void placeValueLabel(int k);
     void placeLetter(int k);
-    void placeNameLabel();
     static void setBold(QPushButton *button, bool bold);
 
     // Every control's rectangle and font size at scale 1, in its parent's pixels.

@@ -88,13 +88,12 @@ QRegion Gamen::toWidget(const QRegion &canvasRegion) const
     if (m_scale == 1)
         return canvasRegion;
     const double s = m_scale;
-    // A device pixel shows the canvas pixel its centre falls in; one pixel
-    // more on each side covers the rounding of fractional blocks.
-    const int pad = s == std::floor(s) ? 0 : 1;
+    // Every screen pixel whose centre, or whose area when reduced, falls in
+    // the rectangle.
     QRegion out;
     for (const QRect &r : canvasRegion) {
-        const int left = int(std::floor(r.left() * s)) - pad, top = int(std::floor(r.top() * s)) - pad;
-        const int right = int(std::ceil((r.right() + 1) * s)) + pad, bottom = int(std::ceil((r.bottom() + 1) * s)) + pad;
+        const int left = int(std::floor(r.left() * s)), top = int(std::floor(r.top() * s));
+        const int right = int(std::ceil((r.right() + 1) * s)), bottom = int(std::ceil((r.bottom() + 1) * s));
         out += QRect(left, top, right - left, bottom - top);
     }
     return out;
