@@ -169,22 +169,31 @@ void Gamen::paintEvent(QPaintEvent *event)
 // the drag changes a few tiles, and only their blocks are computed again.
 void Gamen::paintScaled(QPainter &painter, const QRegion &region)
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize device(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    m_view.setGeometry(m_scale * ratio, m_canvas.image().size(), device);
+    // Worked in the pixels of the device itself, which the widget's corner
+    // need not meet exactly.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    const QPointF corner(toDevice.dx(), toDevice.dy());
+    const QPoint first(int(std::floor(corner.x())), int(std::floor(corner.y())));
+    const QPoint end(int(std::ceil(corner.x() + width() * ratio)), int(std::ceil(corner.y() + height() * ratio)));
+    m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(), QSize(end.x() - first.x(), end.y() - first.y()));
     const QImage &view = m_view.image();
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y()) * QTransform::fromScale(1 / ratio, 1 / ratio)
+                              * painter.worldTransform());
     for (const QRect &r : region) {
-        const int left = int(std::floor(r.left() * ratio)), top = int(std::floor(r.top() * ratio));
-        const int right = int(std::ceil((r.right() + 1) * ratio)), bottom = int(std::ceil((r.bottom() + 1) * ratio));
-        const QRect d = QRect(left, top, right - left, bottom - top) & view.rect();
+        const int left = int(std::floor(r.left() * ratio + corner.x())), top = int(std::floor(r.top() * ratio + corner.y()));
+        const int right = int(std::ceil((r.right() + 1) * ratio + corner.x()));
+        const int bottom = int(std::ceil((r.bottom() + 1) * ratio + corner.y()));
+        const QRect d = QRect(left - first.x(), top - first.y(), right - left, bottom - top) & view.rect();
         if (d.isEmpty())
             continue;
         m_view.render(m_canvas.image(), d);
-        QImage part(view.constScanLine(d.top()) + d.left() * int(sizeof(QRgb)), d.width(), d.height(),
-                    view.bytesPerLine(), view.format());
-        part.setDevicePixelRatio(ratio);
-        painter.drawImage(QPointF(d.topLeft()) / ratio, part);
+        const QImage part(view.constScanLine(d.top()) + d.left() * int(sizeof(QRgb)), d.width(), d.height(),
+                          view.bytesPerLine(), view.format());
+        painter.drawImage(d.topLeft() + first, part);
     }
+    painter.restore();
     // The overlay at the screen's own resolution, its widths scaled with it.
     painter.scale(m_scale, m_scale);
     m_overlay.paint(painter, toCanvas(region));

@@ -7,11 +7,12 @@
 #include <cmath>
 #include <cstring>
 
-void ScaledView::setGeometry(double k, QSize source, QSize device)
+void ScaledView::setGeometry(double k, QPointF phase, QSize source, QSize device)
 {
-    if (k == m_k && source == m_source && device == m_image.size())
+    if (k == m_k && phase == m_phase && source == m_source && device == m_image.size())
         return;
     m_k = k;
+    m_phase = phase;
     m_source = source;
     m_image = QImage(device, QImage::Format_RGB32);
     m_nearX.clear();
@@ -19,29 +20,29 @@ void ScaledView::setGeometry(double k, QSize source, QSize device)
     m_tapsX.clear();
     m_tapsY.clear();
     if (k >= 1) {
-        m_nearX = nearestTable(k, source.width(), device.width());
-        m_nearY = nearestTable(k, source.height(), device.height());
+        m_nearX = nearestTable(k, phase.x(), source.width(), device.width());
+        m_nearY = nearestTable(k, phase.y(), source.height(), device.height());
     } else {
-        m_tapsX = reductionTaps(k, source.width(), device.width());
-        m_tapsY = reductionTaps(k, source.height(), device.height());
+        m_tapsX = reductionTaps(k, phase.x(), source.width(), device.width());
+        m_tapsY = reductionTaps(k, phase.y(), source.height(), device.height());
     }
 }
 
-std::vector<int> ScaledView::nearestTable(double k, int source, int device)
+std::vector<int> ScaledView::nearestTable(double k, double phase, int source, int device)
 {
     std::vector<int> table(size_t(std::max(device, 0)));
     for (int d = 0; d < device; ++d)
-        table[size_t(d)] = std::clamp(int(std::floor((d + 0.5) / k)), 0, source - 1);
+        table[size_t(d)] = std::clamp(int(std::floor((d + 0.5 - phase) / k)), 0, source - 1);
     return table;
 }
 
-std::vector<ScaledView::Taps> ScaledView::reductionTaps(double k, int source, int device)
+std::vector<ScaledView::Taps> ScaledView::reductionTaps(double k, double phase, int source, int device)
 {
     std::vector<Taps> taps(size_t(std::max(device, 0)));
     for (int d = 0; d < device; ++d) {
         // The source interval this device pixel covers; past the image's end,
         // its last pixel.
-        double a = d / k, b = (d + 1) / k;
+        double a = std::max(0.0, (d - phase) / k), b = (d + 1 - phase) / k;
         if (a >= source) {
             a = source - 1;
             b = source;

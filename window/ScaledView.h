@@ -17,8 +17,9 @@
 class ScaledView
 {
 public:
-    // Prepares the tables for a source of `source` pixels shown on `device` pixels.
-    void setGeometry(double k, QSize source, QSize device);
+    // Prepares the tables for a source of `source` pixels shown on `device`
+    // pixels, the source's corner standing `phase` of a pixel into the first.
+    void setGeometry(double k, QPointF phase, QSize source, QSize device);
     double factor() const { return m_k; }
     QSize size() const { return m_image.size(); }
 
@@ -34,12 +35,13 @@ private:
         int count = 0;
         std::array<int, 3> weight{};
     };
-    static std::vector<Taps> reductionTaps(double k, int source, int device);
-    static std::vector<int> nearestTable(double k, int source, int device);
+    static std::vector<Taps> reductionTaps(double k, double phase, int source, int device);
+    static std::vector<int> nearestTable(double k, double phase, int source, int device);
     void renderNearest(const QImage &source, const QRect &r);
     void renderReduced(const QImage &source, const QRect &r);
 
     double m_k = 0;
+    QPointF m_phase;
     QSize m_source;
     QImage m_image;
     std::vector<int> m_nearX, m_nearY;
