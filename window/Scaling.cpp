@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -113,6 +114,27 @@ void Form1::applyPlace(const Place &place)
         f.setPixelSize(std::max(int(SmallestTextPixels), qRound(place.pixels * m_scale)));
     else
         f.setPointSizeF(std::max(place.points * m_scale, SmallestTextPixels * 72 / w->logicalDpiY()));
+    // A check box's or option button's caption, just fitting its box at
+    // scale 1, may come out a pixel or two wider scaled: a little smaller then
+    // rather than cut.
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    const bool radio = qobject_cast<QRadioButton *>(w) != nullptr;
+    if (m_scale != 1 && button && (radio || qobject_cast<QCheckBox *>(w)) && place.pixels <= 0) {
+        QStyleOptionButton option;
+        option.initFrom(w);
+        option.rect = QRect(QPoint(), r.size());
+        option.text = button->text();
+        const int textLeft = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                                        &option, w).x();
+        const double smallest = SmallestTextPixels * 72 / w->logicalDpiY();
+        for (int tries = 0; tries < 4; ++tries) {
+            const QRect ink = QFontMetrics(f, w).boundingRect(option.text);
+            const int need = ink.x() + ink.width(), room = r.width() - textLeft;
+            if (need <= room || need <= 0 || room <= 0 || f.pointSizeF() <= smallest)
+                break;
+            f.setPointSizeF(std::max(f.pointSizeF() * (room - 0.5) / need, smallest));
+        }
+    }
     if (f != w->font())
         w->setFont(f);
 }
