@@ -71,4 +71,15 @@ white="255 255 255"
 [ "$(at 500 300)" = "$white" ] && [ "$(at 500 297)" = "$green" ] ||
     { echo "FAIL: A not at (500, 300): $(at 500 300) / $(at 500 297)"; exit 1; }
 echo "PASS: a real drag moves the vertex by the canvas pixels under the pointer"
+
+# Escape leaves full screen for the board's own size and place; F11 goes back.
+xdotool key --window "$win" Escape
+own() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    [ "$X $Y $WIDTH $HEIGHT" = "8 29 917 687" ]
+}
+wait_for 10 own || { echo "FAIL: after Escape the window is at $X $Y ${WIDTH}x$HEIGHT"; exit 1; }
+xdotool key --window "$win" F11
+wait_for 10 covers || { echo "FAIL: F11 did not cover the screen again: $X $Y ${WIDTH}x$HEIGHT"; exit 1; }
+echo "PASS: Escape leaves full screen, F11 enters it"
 exit 0

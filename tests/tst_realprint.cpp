@@ -202,6 +202,21 @@ private:
 
     bool serviceAnswers() const { return Run(QStringLiteral("cupsctl"), {}); }
 
+    // The page of a print, as the PDF reader draws it.
+    QImage printedPage(const QString &name)
+    {
+        const PrintDialogs::Seen seen = print(name);
+        if (!seen.messages.isEmpty())
+            return {};
+        QString pdf;
+        waitForPage(&pdf);
+        const QString base = scratch.filePath(QFileInfo(pdf).completeBaseName());
+        if (!Run(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), pdf, base }))
+            return {};
+        return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -241,6 +256,25 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         checkPrints(name);
+    }
+
+    // The page shows the board in its own layout, whatever the window's size.
+    void pageIsTheSameAtAnyWindowSize()
+    {
+        const QImage own = printedPage(QStringLiteral("大きさ"));
+        QVERIFY(!own.isNull());
+        form->resize(1920, 1080);
+        QTRY_COMPARE(form->scale(), 1080 / 687.0);
+        const QImage large = printedPage(QStringLiteral("大きさ"));
+        form->resize(800, 600);
+        QTRY_VERIFY(form->scale() < 1);
+        const QImage small = printedPage(QStringLiteral("大きさ"));
+        form->resize(917, 687);
+        QTRY_COMPARE(form->scale(), 1.0);
+        QCOMPARE(large.size(), own.size());
+        QCOMPARE(small.size(), own.size());
+        QVERIFY2(MeanDifference(large, own, own.rect()) == 0, qPrintable(QString::number(MeanDifference(large, own, own.rect()))));
+        QVERIFY2(MeanDifference(small, own, own.rect()) == 0, qPrintable(QString::number(MeanDifference(small, own, own.rect()))));
     }
 
     void queueRejectingJobs()
