@@ -1,20 +1,43 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "Form1.h"
 
 #include <QApplication>
 
-#include <algorithm>
-#include <string_view>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // Read before the toolkit starts: --help, --version and a wrong option need no display.
+    const CommandLine options = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    switch (options.action) {
+    case CommandLine::Action::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fputs(UsageErrorText(options.error).c_str(), stderr);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    DisplayCheck display(options.platform, options.display);
+    if (!display.problem().empty()) {
+        std::fputs(NoDisplayText(display.problem()).c_str(), stderr);
+        return 1;
+    }
+
     // A fractional desktop scale stays fractional: the window takes the size
     // the screen asks for, and the canvas raster, drawn without smoothing,
     // keeps hard edges at any ratio.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
+    display.release();
     // Ties the window to its installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quintora"));
     // Every pointer move must reach the board; the platform plugin turns
@@ -22,6 +45,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
     Form1 window;
-    window.showOnScreen(std::find(argv + 1, argv + argc, std::string_view("--fullscreen")) != argv + argc);
+    window.showOnScreen(options.fullScreen);
     return app.exec();
 }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quintora authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the built program where there is no display at all, as from a remote
+# shell: --help and --version still answer, a wrong option is told with the
+# help hint, and otherwise it says in one line that no display can be opened
+# and ends with status 1, not the toolkit's abort.
+# Usage: cli.sh PROGRAM VERSION
+set -uo pipefail
+program=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+no_display='画面に接続できません / cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set'
+hint="Try 'quintora --help' for more information."
+
+# check STATUS STDOUT-FIRST-LINE STDERR ARGS...: STDERR is the whole of it.
+check() {
+    local status=$1 out=$2 err=$3
+    shift 3
+    env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+        "$program" "$@" >"$work/out" 2>"$work/err" </dev/null
+    local got=$?
+    local first
+    first=$(head -n1 "$work/out")
+    if [ "$got" != "$status" ] || [ "$first" != "$out" ] || [ "$(cat "$work/err")" != "$err" ]; then
+        echo "FAIL: quintora $*: status $got (not $status)"
+        echo "  stdout: $(cat "$work/out")"
+        echo "  stderr: $(cat "$work/err")"
+        failed=1
+    else
+        echo "PASS: quintora $* -> $status"
+    fi
+}
+
+check 1 "" "$no_display"
+check 1 "" "$no_display" --fullscreen
+check 0 "Usage: quintora [OPTION]..." "" --help
+check 0 "Usage: quintora [OPTION]..." "" -h --fullscreen
+check 0 "quintora $version" "" --version
+check 2 "" "quintora: unknown option --bogus
+$hint" --bogus
+check 2 "" "quintora: unknown option --fullscren
+$hint" --help --fullscren
+check 2 "" "quintora: option -display needs a value
+$hint" -display
+# A platform named on the command line is the user's choice and not looked into;
+# an absent X server named with it is.
+check 1 "" "画面に接続できません / cannot open a display: the X display :4097 does not answer" -platform xcb -display :4097
+
+# The help is the one users read: it names the board in Japanese and every option.
+"$program" --help >"$work/help"
+for text in 星形の先端の角 --help --version --fullscreen -platform -display -style -session; do
+    grep -qF -- "$text" "$work/help" || { echo "FAIL: the help lacks $text"; failed=1; }
+done
+exit $failed
