@@ -5,6 +5,8 @@
 
 #include "Gamen.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,14 +14,12 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QRadioButton>
-#include <QCheckBox>
-#include <QApplication>
-#include <QStyleFactory>
-#include <QStyleOptionButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <cmath>
