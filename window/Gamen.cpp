@@ -176,11 +176,12 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
     const QPointF corner(toDevice.dx(), toDevice.dy());
     const QPoint first(int(std::floor(corner.x())), int(std::floor(corner.y())));
     const QPoint end(int(std::ceil(corner.x() + width() * ratio)), int(std::ceil(corner.y() + height() * ratio)));
-    m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(), QSize(end.x() - first.x(), end.y() - first.y()));
+    m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(),
+                       QSize(end.x() - first.x(), end.y() - first.y()));
     const QImage &view = m_view.image();
     painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y()) * QTransform::fromScale(1 / ratio, 1 / ratio)
-                              * painter.worldTransform());
+    painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
+                              * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
     for (const QRect &r : region) {
         const int left = int(std::floor(r.left() * ratio + corner.x())), top = int(std::floor(r.top() * ratio + corner.y()));
         const int right = int(std::ceil((r.right() + 1) * ratio + corner.x()));
