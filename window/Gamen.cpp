@@ -38,6 +38,9 @@ int shiftCode(Qt::KeyboardModifiers m)
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
+// Rows of the scaled canvas computed at a time.
+constexpr int BandRows = 32;
+
 } // namespace
 
 Gamen::Gamen(QWidget *parent)
@@ -178,7 +181,7 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
     const QPoint end(int(std::ceil(corner.x() + width() * ratio)), int(std::ceil(corner.y() + height() * ratio)));
     m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(),
                        QSize(end.x() - first.x(), end.y() - first.y()));
-    const QImage &view = m_view.image();
+    const QRect view = m_view.rect();
     painter.save();
     painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
                               * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
@@ -186,13 +189,12 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
         const int left = int(std::floor(r.left() * ratio + corner.x())), top = int(std::floor(r.top() * ratio + corner.y()));
         const int right = int(std::ceil((r.right() + 1) * ratio + corner.x()));
         const int bottom = int(std::ceil((r.bottom() + 1) * ratio + corner.y()));
-        const QRect d = QRect(left - first.x(), top - first.y(), right - left, bottom - top) & view.rect();
-        if (d.isEmpty())
-            continue;
-        m_view.render(m_canvas.image(), d);
-        const QImage part(view.constScanLine(d.top()) + d.left() * int(sizeof(QRgb)), d.width(), d.height(),
-                          view.bytesPerLine(), view.format());
-        painter.drawImage(d.topLeft() + first, part);
+        const QRect d = QRect(left - first.x(), top - first.y(), right - left, bottom - top) & view;
+        // In bands of a few rows, each drawn while it is still in the cache.
+        for (int y = d.top(); y <= d.bottom(); y += BandRows) {
+            const QRect band(d.left(), y, d.width(), std::min(BandRows, d.bottom() + 1 - y));
+            painter.drawImage(band.topLeft() + first, m_view.render(m_canvas.image(), band));
+        }
     }
     painter.restore();
     // The overlay at the screen's own resolution, its widths scaled with it.

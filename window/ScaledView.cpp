@@ -9,12 +9,12 @@
 
 void ScaledView::setGeometry(double k, QPointF phase, QSize source, QSize device)
 {
-    if (k == m_k && phase == m_phase && source == m_source && device == m_image.size())
+    if (k == m_k && phase == m_phase && source == m_source && device == m_device)
         return;
     m_k = k;
     m_phase = phase;
     m_source = source;
-    m_image = QImage(device, QImage::Format_RGB32);
+    m_device = device;
     m_nearX.clear();
     m_nearY.clear();
     m_tapsX.clear();
@@ -68,24 +68,29 @@ std::vector<ScaledView::Taps> ScaledView::reductionTaps(double k, double phase, 
     return taps;
 }
 
-void ScaledView::render(const QImage &source, const QRect &deviceRect)
+QImage ScaledView::render(const QImage &source, const QRect &deviceRect)
 {
-    const QRect r = deviceRect & m_image.rect();
+    const QRect r = deviceRect & rect();
     if (r.isEmpty() || source.size() != m_source)
-        return;
+        return QImage();
+    const qsizetype stride = r.width();
+    if (m_buffer.size() < size_t(stride * r.height()))
+        m_buffer.resize(size_t(stride * r.height()));
+    uchar *bits = reinterpret_cast<uchar *>(m_buffer.data());
     if (m_k >= 1)
-        renderNearest(source, r);
+        renderNearest(source, r, bits, stride * qsizetype(sizeof(QRgb)));
     else
-        renderReduced(source, r);
+        renderReduced(source, r, bits, stride * qsizetype(sizeof(QRgb)));
+    return QImage(bits, r.width(), r.height(), stride * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
 }
 
-void ScaledView::renderNearest(const QImage &source, const QRect &r)
+void ScaledView::renderNearest(const QImage &source, const QRect &r, uchar *bits, qsizetype stride)
 {
     const int *nearX = m_nearX.data();
     int previousRow = -1;
     QRgb *previous = nullptr;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb *out = reinterpret_cast<QRgb *>(m_image.scanLine(y)) + r.left();
+        QRgb *out = reinterpret_cast<QRgb *>(bits + (y - r.top()) * stride);
         const int sy = m_nearY[size_t(y)];
         // The rows of one block are the same: copy the first.
         if (sy == previousRow) {
@@ -93,29 +98,55 @@ void ScaledView::renderNearest(const QImage &source, const QRect &r)
             continue;
         }
         const QRgb *in = reinterpret_cast<const QRgb *>(source.constScanLine(sy));
-        for (int x = r.left(), i = 0; x <= r.right(); ++x, ++i)
-            out[i] = in[nearX[x]];
+        const int *sx = nearX + r.left();
+        for (int i = 0, n = r.width(); i < n; ++i)
+            out[i] = in[sx[i]];
         previousRow = sy;
         previous = out;
     }
 }
 
-void ScaledView::renderReduced(const QImage &source, const QRect &r)
+// In two passes: each source row the piece needs, reduced along x, then
+// the device rows from those.
+void ScaledView::renderReduced(const QImage &source, const QRect &r, uchar *bits, qsizetype stride)
 {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const Taps &ty = m_tapsY[size_t(y)];
-        QRgb *out = reinterpret_cast<QRgb *>(m_image.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const Taps &tx = m_tapsX[size_t(x)];
+    const int firstRow = m_tapsY[size_t(r.top())].first;
+    const Taps &lastTaps = m_tapsY[size_t(r.bottom())];
+    const int rows = lastTaps.first + lastTaps.count - firstRow;
+    const size_t w = size_t(r.width());
+    if (m_reducedRows.size() < size_t(rows) * w * 3)
+        m_reducedRows.resize(size_t(rows) * w * 3);
+    for (int j = 0; j < rows; ++j) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(source.constScanLine(firstRow + j));
+        quint16 *h = m_reducedRows.data() + size_t(j) * w * 3;
+        for (int x = r.left(); x <= r.right(); ++x, h += 3) {
+            const Taps &t = m_tapsX[size_t(x)];
             unsigned red = 0, green = 0, blue = 0;
-            for (int j = 0; j < ty.count; ++j) {
-                const QRgb *in = reinterpret_cast<const QRgb *>(source.constScanLine(ty.first + j)) + tx.first;
-                for (int i = 0; i < tx.count; ++i) {
-                    const unsigned w = unsigned(ty.weight[size_t(j)] * tx.weight[size_t(i)]);
-                    red += w * unsigned(qRed(in[i]));
-                    green += w * unsigned(qGreen(in[i]));
-                    blue += w * unsigned(qBlue(in[i]));
-                }
+            for (int i = 0; i < t.count; ++i) {
+                const QRgb c = in[t.first + i];
+                const unsigned weight = unsigned(t.weight[size_t(i)]);
+                red += weight * unsigned(qRed(c));
+                green += weight * unsigned(qGreen(c));
+                blue += weight * unsigned(qBlue(c));
+            }
+            h[0] = quint16(red);
+            h[1] = quint16(green);
+            h[2] = quint16(blue);
+        }
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const Taps &t = m_tapsY[size_t(y)];
+        QRgb *out = reinterpret_cast<QRgb *>(bits + (y - r.top()) * stride);
+        const quint16 *h[3] = {};
+        for (int i = 0; i < t.count; ++i)
+            h[i] = m_reducedRows.data() + size_t(t.first + i - firstRow) * w * 3;
+        for (size_t x = 0; x < w; ++x) {
+            unsigned red = 0, green = 0, blue = 0;
+            for (int i = 0; i < t.count; ++i) {
+                const unsigned weight = unsigned(t.weight[size_t(i)]);
+                red += weight * h[i][3 * x];
+                green += weight * h[i][3 * x + 1];
+                blue += weight * h[i][3 * x + 2];
             }
             out[x] = qRgb(int((red + 32768) >> 16), int((green + 32768) >> 16), int((blue + 32768) >> 16));
         }

@@ -21,11 +21,11 @@ public:
     // pixels, the source's corner standing `phase` of a pixel into the first.
     void setGeometry(double k, QPointF phase, QSize source, QSize device);
     double factor() const { return m_k; }
-    QSize size() const { return m_image.size(); }
+    QRect rect() const { return QRect(QPoint(), m_device); }
 
-    // Brings `deviceRect` of the view up to date with `source`.
-    void render(const QImage &source, const QRect &deviceRect);
-    const QImage &image() const { return m_image; }
+    // `deviceRect` of the view of `source`, in a buffer that the next call
+    // reuses: small pieces stay in the processor's cache until they are drawn.
+    QImage render(const QImage &source, const QRect &deviceRect);
 
 private:
     // One device pixel along one axis: up to three source pixels, weights in 1/256.
@@ -37,13 +37,16 @@ private:
     };
     static std::vector<Taps> reductionTaps(double k, double phase, int source, int device);
     static std::vector<int> nearestTable(double k, double phase, int source, int device);
-    void renderNearest(const QImage &source, const QRect &r);
-    void renderReduced(const QImage &source, const QRect &r);
+    void renderNearest(const QImage &source, const QRect &r, uchar *bits, qsizetype stride);
+    void renderReduced(const QImage &source, const QRect &r, uchar *bits, qsizetype stride);
 
     double m_k = 0;
     QPointF m_phase;
     QSize m_source;
-    QImage m_image;
+    QSize m_device;
+    std::vector<QRgb> m_buffer;
+    // Source rows reduced along x, three channels, weights in 1/256.
+    std::vector<quint16> m_reducedRows;
     std::vector<int> m_nearX, m_nearY;
     std::vector<Taps> m_tapsX, m_tapsY;
 };
