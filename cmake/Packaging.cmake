@@ -52,8 +52,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
-# Native windows on a Wayland desktop; X11 works without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Native windows on a Wayland desktop; X11 works without it. The toolkit's
+# Japanese texts for the save dialog.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 include(CPack)
 
 if(BUILD_TESTING)

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xdotool imagemagick libx11-dev libxcb1-dev
     desktop-file-utils libxml2-utils at-spi2-core dbus-daemon dbus-bin

@@ -4,12 +4,14 @@
 #pragma once
 
 // Answers the modal dialogs of a print from inside their own event loops, as
-// a user would: the name prompt with the keyboard or an input method, and
-// every message box by reading it and pressing OK.
+// a user would: the name prompt with the keyboard or an input method, the save
+// dialog by typing a path, and every message box by reading it and pressing
+// OK, or the button the test asks for.
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -20,6 +22,19 @@
 #include <QTimer>
 
 #include <functional>
+
+// Whether the name label shows "名前：" and the name: whole, or cut with "…"
+// where it would pass the canvas's right edge.
+inline bool ShowsName(const QLabel *label, const QString &name, int canvasWidth)
+{
+    const QString whole = QStringLiteral("名前：") + name;
+    const QString shown = label->text();
+    if (label->geometry().right() >= canvasWidth)
+        return false;
+    if (shown == whole)
+        return true;
+    return shown.endsWith(QChar(u'…')) && shown.size() > 4 && whole.startsWith(shown.chopped(1));
+}
 
 class PrintDialogs : public QObject
 {
@@ -43,13 +58,50 @@ public:
 
     // What the next prompt gets; without it, the prompt is cancelled.
     void onPrompt(std::function<void(QInputDialog *, QLineEdit *)> answer) { m_answer = std::move(answer); }
+    // What the next message boxes get, in turn; past these, OK.
+    void onMessage(std::function<void(QMessageBox *)> answer) { m_messageAnswers.append(std::move(answer)); }
+    // What the next save dialogs get, in turn; past these, Cancel.
+    void onSaveDialog(std::function<void(QFileDialog *)> answer) { m_saveAnswers.append(std::move(answer)); }
 
+    struct SaveDialog
+    {
+        QString folder;
+        QString fileName;
+    };
     struct Seen
     {
         QList<Prompt> prompts;
         QStringList messages;
+        QList<QStringList> messageButtons;
+        QList<SaveDialog> saveDialogs;
     };
     Seen seen;
+
+    static std::function<void(QMessageBox *)> press(const QString &buttonText)
+    {
+        return [buttonText](QMessageBox *box) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == buttonText) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            }
+            QTest::qFail(qPrintable(QStringLiteral("no button %1 in: %2").arg(buttonText, box->text())), __FILE__, __LINE__);
+            box->reject();
+        };
+    }
+
+    // Types the path into the file name field and presses the dialog's save button.
+    static std::function<void(QFileDialog *)> saveAs(const QString &path, std::function<void()> then = {})
+    {
+        return [path, then](QFileDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            // QFileDialog's own accept, as its save button calls it.
+            static_cast<QDialog *>(dialog)->accept();
+            if (then)
+                then();
+        };
+    }
 
     static QPushButton *button(QInputDialog *dialog, QDialogButtonBox::StandardButton which)
     {
@@ -113,10 +165,26 @@ private:
                 dialog->reject();
         } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
             seen.messages.append(box->text());
-            box->accept();
+            QStringList buttons;
+            for (QAbstractButton *b : box->buttons())
+                buttons.append(b->text());
+            seen.messageButtons.append(buttons);
+            if (!m_messageAnswers.isEmpty())
+                m_messageAnswers.takeFirst()(box);
+            else
+                box->accept();
+        } else if (auto *files = qobject_cast<QFileDialog *>(w)) {
+            const auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            seen.saveDialogs.append({ files->directory().absolutePath(), edit ? edit->text() : QString() });
+            if (!m_saveAnswers.isEmpty())
+                m_saveAnswers.takeFirst()(files);
+            else
+                files->reject();
         }
     }
 
     QTimer m_poll;
     std::function<void(QInputDialog *, QLineEdit *)> m_answer;
+    QList<std::function<void(QMessageBox *)>> m_messageAnswers;
+    QList<std::function<void(QFileDialog *)>> m_saveAnswers;
 };

@@ -14,6 +14,7 @@
 #   REALPRINT_PPD        the PDF printer's driver file, for lpadmin -P
 #   REALPRINT_CUPSD_PID  the daemon, for a command that freezes or stops it itself
 #   REALPRINT_LOG        the daemon's error log
+#   REALPRINT_SPOOL      where the daemon keeps each job's document as the program sent it
 # Exits 77 (skipped) where it cannot run such a daemon: not root, or the
 # printing packages missing. A daemon that fails to start as root is a failure.
 set -euo pipefail
@@ -80,6 +81,7 @@ Listen $work/cups.sock
 LogLevel info
 Browsing No
 WebInterface No
+PreserveJobFiles Yes
 DefaultAuthType None
 <Location />
   Order allow,deny
@@ -121,6 +123,7 @@ export REALPRINT_QUEUE="$queue"
 export REALPRINT_PPD="$ppd"
 export REALPRINT_CUPSD_PID="$cupsd_pid"
 export REALPRINT_LOG="$work/log/error_log"
+export REALPRINT_SPOOL="$work/spool"
 status=0
 "$@" || status=$?
 exit "$status"

@@ -5,9 +5,10 @@
 #include "Gamen.h"
 #include "Palette.h"
 #include "PrintDialogs.h"
-#include "PrintJob.h"
+#include "Page.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -150,9 +151,7 @@ private Q_SLOTS:
         QTest::newRow("html image and entity") << QStringLiteral("<img src=\"x.png\">&amp;<br>") << true << true;
         QTest::newRow("right to left") << QStringLiteral("محمد עברית") << true << false;
         QTest::newRow("emoji sequences") << QStringLiteral("👩‍🏫🇯🇵😀") << true << false;
-        QTest::newRow("control characters") << QStringLiteral("a\tb\u0001c\u001bd\u007f") << true << false;
         QTest::newRow("direction overrides") << QStringLiteral("\u202Eabc\u202C\u200F\u2066x") << true << false;
-        QTest::newRow("ten thousand characters") << QString(10000, QChar(u'長')) << true << false;
     }
 
     void nameIsKeptExactly()
@@ -176,6 +175,50 @@ private Q_SLOTS:
         // The board goes on: the next print asks again and replaces the caption.
         QCOMPARE(print(PrintDialogs::typeThenOk(QStringLiteral("次"))).messages.size(), 1);
         QCOMPARE(form->Label7->text(), Caption + QStringLiteral("次"));
+    }
+
+    // Control characters show as blanks and a long name is cut at the canvas
+    // edge: the label is always one line, inside the canvas.
+    void nameShownOnOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown"); // null: cut with "…"
+        QTest::newRow("kanji") << QStringLiteral("山田") << QStringLiteral("山田");
+        QTest::newRow("two blanks") << QStringLiteral("  ") << QStringLiteral("  ");
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral("a b");
+        QTest::newRow("CR LF and tab") << QStringLiteral("a\r\nb\tc") << QStringLiteral("a b c");
+        QTest::newRow("other controls") << QStringLiteral("a\u0001b\u001bc\u007fd\u0085e\u2028f") << QStringLiteral("a b c d e f");
+        QTest::newRow("500 characters") << QString(500, QChar(u'長')) << QString();
+        QTest::newRow("ten thousand with line breaks") << QStringLiteral("長い名前\n").repeated(2000) << QString();
+    }
+
+    void nameShownOnOneLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        print(PrintDialogs::typeThenOk(name));
+        QLabel *label = form->Label7;
+        if (!shown.isNull()) {
+            QCOMPARE(label->text(), Caption + shown);
+        } else {
+            QVERIFY(label->text().endsWith(QChar(u'…')));
+            QVERIFY(label->text().size() > 20);
+            QVERIFY(ShowsName(label, QString(name).replace(QLatin1Char('\n'), QLatin1Char(' ')), Canvas::Width));
+        }
+        QCOMPARE(label->height(), QLabel(Caption + QStringLiteral("山田"), form->gamen).sizeHint().height());
+        QVERIFY2(form->gamen->rect().contains(label->geometry()),
+                 qPrintable(QStringLiteral("%1 wide at %2").arg(label->width()).arg(label->x())));
+        // Seen on the screen: the canvas green right under the label, and white letters in it.
+        const QImage screen = form->gamen->grab().toImage();
+        const QRgb green = QBColor(Palette::Green);
+        QCOMPARE(screen.pixel(label->x() + 1, label->geometry().bottom() + 3), green);
+        if (!shown.trimmed().isEmpty() || shown.isNull()) {
+            bool white = false;
+            for (int x = label->x(); x <= label->geometry().right() && !white; ++x)
+                for (int y = 0; y < label->height() && !white; ++y)
+                    white = qRed(screen.pixel(x, y)) > 200;
+            QVERIFY(white);
+        }
     }
 
     void secondPrintReplacesCaption()

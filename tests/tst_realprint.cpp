@@ -3,6 +3,7 @@
 
 #include "Form1.h"
 #include "Gamen.h"
+#include "PdfTools.h"
 #include "PrintDialogs.h"
 
 #include <QDir>
@@ -20,19 +21,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("名前：");
-
-// Runs a tool of the print service or of the PDF reader; true when it succeeded.
-bool Run(const QString &program, const QStringList &arguments, QString *output = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000))
-        return false;
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 bool Near(QRgb c, QRgb want, int tolerance)
 {
@@ -183,6 +171,7 @@ private:
         QCOMPARE(seen.messages.size(), 1);
         QVERIFY2(seen.messages[0].startsWith(QStringLiteral("何も印刷されませんでした。")), qPrintable(seen.messages[0]));
         QVERIFY2(seen.messages[0].contains(why), qPrintable(seen.messages[0]));
+        QVERIFY(seen.messageButtons[0].contains(QStringLiteral("PDFとして保存…")));
         QCOMPARE(form->Label7->text(), Caption + name);
         QVERIFY(form->gamen->canvas().hasPicture());
     }
@@ -191,30 +180,42 @@ private:
     {
         const PrintDialogs::Seen seen = print(name);
         QCOMPARE(seen.messages, QStringList());
-        QCOMPARE(form->Label7->text(), Caption + name);
+        QVERIFY2(ShowsName(form->Label7, name, form->gamen->width()), qPrintable(form->Label7->text().left(80)));
         const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QString pdf;
         waitForPage(&pdf);
         if (QTest::currentTestFailed())
             return;
         checkPage(pdf, window);
+        checkSentAsText();
+    }
+
+    // The page as the program handed it to the print service has its words as
+    // text, as the window shows them. (The PDF queue's own chain of filters
+    // turns text into outlines, so its output cannot tell.)
+    void checkSentAsText()
+    {
+        const QDir spool(qEnvironmentVariable("REALPRINT_SPOOL"));
+        const QStringList documents = spool.entryList({ QStringLiteral("d*-001") }, QDir::Files, QDir::Name);
+        QVERIFY(!documents.isEmpty());
+        const QString text = ReadPdf(spool.filePath(documents.last())).text;
+        QVERIFY2(text.contains(QStringLiteral("星形の先端の角")), qPrintable(text));
+        const QString caption = form->Label7->text();
+        if (!caption.trimmed().endsWith(QChar(u'：')))
+            QVERIFY2(text.contains(caption.left(5)), qPrintable(text));
     }
 
     bool serviceAnswers() const { return Run(QStringLiteral("cupsctl"), {}); }
 
     // The page of a print, as the PDF reader draws it.
-    QImage printedPage(const QString &name)
+    QImage pageOfPrint(const QString &name)
     {
         const PrintDialogs::Seen seen = print(name);
         if (!seen.messages.isEmpty())
             return {};
         QString pdf;
         waitForPage(&pdf);
-        const QString base = scratch.filePath(QFileInfo(pdf).completeBaseName());
-        if (!Run(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                               QStringLiteral("-singlefile"), pdf, base }))
-            return {};
-        return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        return Rasterise(pdf, 100, QDir(scratch.path()));
     }
 
 private Q_SLOTS:
@@ -261,20 +262,41 @@ private Q_SLOTS:
     // The page shows the board in its own layout, whatever the window's size.
     void pageIsTheSameAtAnyWindowSize()
     {
-        const QImage own = printedPage(QStringLiteral("大きさ"));
+        const QImage own = pageOfPrint(QStringLiteral("大きさ"));
         QVERIFY(!own.isNull());
         form->resize(1920, 1080);
         QTRY_COMPARE(form->scale(), 1080 / 687.0);
-        const QImage large = printedPage(QStringLiteral("大きさ"));
+        const QImage large = pageOfPrint(QStringLiteral("大きさ"));
         form->resize(800, 600);
         QTRY_VERIFY(form->scale() < 1);
-        const QImage small = printedPage(QStringLiteral("大きさ"));
+        const QImage small = pageOfPrint(QStringLiteral("大きさ"));
         form->resize(917, 687);
         QTRY_COMPARE(form->scale(), 1.0);
         QCOMPARE(large.size(), own.size());
         QCOMPARE(small.size(), own.size());
         QVERIFY2(MeanDifference(large, own, own.rect()) == 0, qPrintable(QString::number(MeanDifference(large, own, own.rect()))));
         QVERIFY2(MeanDifference(small, own, own.rect()) == 0, qPrintable(QString::number(MeanDifference(small, own, own.rect()))));
+    }
+
+    // On the queue's A4 paper, the page sent to the printer and the page that
+    // Ctrl+S saves are one and the same.
+    void printedPageIsTheSavedPage()
+    {
+        const QString name = QStringLiteral("同じページ");
+        checkPrints(name);
+        const QDir spool(qEnvironmentVariable("REALPRINT_SPOOL"));
+        const QString sent = spool.filePath(spool.entryList({ QStringLiteral("d*-001") }, QDir::Files, QDir::Name).last());
+        const QString saved = scratch.filePath(QStringLiteral("saved.pdf"));
+        PrintDialogs dialogs;
+        dialogs.onPrompt(PrintDialogs::typeThenOk(name));
+        dialogs.onSaveDialog(PrintDialogs::saveAs(saved));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogs.seen.saveDialogs.size(), 1);
+        const QImage printedPage = Rasterise(sent, 100, QDir(scratch.path()));
+        QVERIFY(!printedPage.isNull());
+        QCOMPARE(Rasterise(saved, 100, QDir(scratch.path())), printedPage);
     }
 
     void queueRejectingJobs()

@@ -9,6 +9,7 @@
 #include <QBackingStore>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -384,23 +385,25 @@ private Q_SLOTS:
         QCOMPARE(form.Command2->geometry(), QRect(824, 640, 81, 33));
     }
 
-    // The print shows the design layout whatever the window's size.
-    void printImageIsTheDesignLayout()
+    // The page shows the design layout whatever the window's size, and the
+    // window is as it was afterwards.
+    void pageIsTheDesignLayout()
     {
+        const auto page = [](Form1 &form) {
+            QImage image(1834, 1374, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            form.paintPage(painter, image.rect());
+            return image;
+        };
         Form1 reference;
         showAt(reference, QSize(917, 687));
-        reference.Label7->setText(QStringLiteral("名前：一郎"));
-        reference.placeNameLabel();
-        const QImage want = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (const QSize client : { QSize(1920, 1080), QSize(800, 600), QSize(917, 687) }) {
+        const QImage want = page(reference);
+        for (const QSize client : { QSize(1920, 1080), QSize(800, 600), QSize(300, 200) }) {
             Form1 form;
             showAt(form, client);
-            form.Label7->setText(QStringLiteral("名前：一郎"));
-            form.placeNameLabel();
             const QRect before = form.Command2->geometry();
-            const QImage got = form.designImage().toImage().convertToFormat(QImage::Format_RGB32);
-            QCOMPARE(got.size(), want.size());
-            QVERIFY2(got == want, qPrintable(QStringLiteral("at %1x%2").arg(client.width()).arg(client.height())));
+            QVERIFY2(page(form) == want, qPrintable(QStringLiteral("at %1x%2").arg(client.width()).arg(client.height())));
             QCOMPARE(form.Command2->geometry(), before);
         }
     }

@@ -3,12 +3,13 @@
 
 #include "PrintJob.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
 
 #include <cups/cups.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,8 +32,8 @@ QString lastCupsError()
     return QString::fromUtf8(cupsLastErrorString());
 }
 
-// The print service asked directly, on a connection of our own with short
-// time limits. Qt tells neither that a queue rejects jobs nor that it is stopped.
+// The print service, on a connection of our own with short time limits. It is
+// handed the same PDF document that a save writes.
 class PrintService
 {
 public:
@@ -53,8 +54,9 @@ public:
 
     bool reachable() const { return m_http != nullptr; }
 
-    // A daemon that takes connections but does not serve them is found out here,
-    // before Qt asks it anything without a time limit.
+    cups_dinfo_t *destInfo(cups_dest_t *dest) const { return cupsCopyDestInfo(m_http, dest); }
+
+    // A daemon that takes connections but does not serve them is found out here.
     bool answers() const
     {
         cupsGetDefault2(m_http);
@@ -62,31 +64,73 @@ public:
         return status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_FOUND;
     }
 
-    // Why the queue would not print now; a null failure when it would.
-    PrintFailure queueProblem(const QString &printerId) const
+    // The default destination, or null with the reason.
+    cups_dest_t *defaultDest(PrintFailure *why) const
     {
-        // Qt names an instance of a queue "queue/instance".
-        const QByteArray queue = printerId.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-        const QByteArray instance = printerId.section(QLatin1Char('/'), 1).toLocal8Bit();
-        cups_dest_t *dest = cupsGetNamedDest(m_http, queue.constData(),
-                                             instance.isEmpty() ? nullptr : instance.constData());
+        cups_dest_t *dest = cupsGetNamedDest(m_http, nullptr, nullptr);
         if (!dest) {
-            if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-                return { printerText("プリンター「%1」が見つかりません。", printerId), lastCupsError() };
-            return { printerText("プリンター「%1」の様子を印刷サービス（CUPS）から聞けませんでした。", printerId),
-                     lastCupsError() };
+            if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+                *why = { QStringLiteral("既定のプリンターが設定されていません。"), {} };
+            else
+                *why = { QStringLiteral("既定のプリンターを印刷サービス（CUPS）から聞けませんでした。"), lastCupsError() };
         }
+        return dest;
+    }
+
+    // Why the queue would not print now; a null failure when it would.
+    static PrintFailure queueProblem(const cups_dest_t *dest, const QString &name)
+    {
         const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
         const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
         const char *reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
         const QString detail = reasons && qstrcmp(reasons, "none") != 0 ? QString::fromUtf8(reasons) : QString();
-        PrintFailure problem;
         if (accepting && qstrcmp(accepting, "false") == 0)
-            problem = { printerText("プリンター「%1」が印刷を受け付けていません。", printerId), detail };
-        else if (state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED)
-            problem = { printerText("プリンター「%1」が停止しています。", printerId), detail };
-        cupsFreeDests(1, dest);
-        return problem;
+            return { printerText("プリンター「%1」が印刷を受け付けていません。", name), detail };
+        if (state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED)
+            return { printerText("プリンター「%1」が停止しています。", name), detail };
+        return {};
+    }
+
+    // The queue's default paper in landscape; margins as wide as the printer
+    // needs, and at least as wide as a saved PDF's, so that on the same paper
+    // the two pages are the same.
+    QPageLayout pageLayout(cups_dest_t *dest, cups_dinfo_t *info) const
+    {
+        constexpr double LeastMarginMm = 10;
+        QPageSize paper(QPageSize::A4);
+        QMarginsF margins(LeastMarginMm, LeastMarginMm, LeastMarginMm, LeastMarginMm);
+        const char *media = cupsGetOption(CUPS_MEDIA, dest->num_options, dest->options);
+        ipp_attribute_t *byDefault = media || !info ? nullptr : cupsFindDestDefault(m_http, dest, info, CUPS_MEDIA);
+        if (!media && byDefault)
+            media = ippGetString(byDefault, 0, nullptr);
+        cups_size_t size{};
+        if (media && info && cupsGetDestMediaByName(m_http, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size)
+            && size.width > 0 && size.length > 0) {
+            paper = QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(),
+                              QPageSize::FuzzyMatch);
+            // Those of the paper upright, turned with it.
+            const auto mm = [&](int hundredths) { return std::max(LeastMarginMm, hundredths / 100.0); };
+            margins = QMarginsF(mm(size.top), mm(size.right), mm(size.bottom), mm(size.left));
+        }
+        return QPageLayout(paper, QPageLayout::Landscape, margins, QPageLayout::Millimeter);
+    }
+
+    // Hands the document to the queue as one job; a null failure once the service has it.
+    PrintFailure submit(cups_dest_t *dest, cups_dinfo_t *info, const QString &name, const QByteArray &pdf) const
+    {
+        int job = 0;
+        if (cupsCreateDestJob(m_http, dest, info, &job, "Quintora", 0, nullptr) > IPP_STATUS_OK_CONFLICTING || job <= 0)
+            return { printerText("プリンター「%1」が印刷を受け付けませんでした。", name), lastCupsError() };
+        const bool sent = cupsStartDestDocument(m_http, dest, info, job, "Quintora", CUPS_FORMAT_PDF, 0, nullptr, 1)
+                == HTTP_STATUS_CONTINUE
+            && cupsWriteRequestData(m_http, pdf.constData(), size_t(pdf.size())) == HTTP_STATUS_CONTINUE;
+        const ipp_status_t finished = cupsFinishDestDocument(m_http, dest, info);
+        if (!sent || finished > IPP_STATUS_OK_CONFLICTING) {
+            const QString detail = lastCupsError();
+            cupsCancelDestJob(m_http, dest, job);
+            return { printerText("プリンター「%1」が印刷を受け付けませんでした。", name), detail };
+        }
+        return {};
     }
 
 private:
@@ -95,43 +139,36 @@ private:
 
 } // namespace
 
-QRect FitOnPage(const QSize &image, const QRect &page)
+PrintFailure PrintPage(const PagePainter &paint)
 {
-    QSize size = image;
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    QRect placed(QPoint(), size);
-    placed.moveCenter(page.center());
-    return placed;
-}
-
-PrintFailure PrintWindowImage(const QPixmap &window)
-{
-    // Asked first: Qt's own calls to a service that does not answer wait without end.
+    // Asked with time limits of our own: a service that does not answer must
+    // not hold the window.
     const PrintService service;
     if (!service.reachable())
         return { QStringLiteral("印刷サービス（CUPS）に接続できません。"), serverText() };
     if (!service.answers())
         return { QStringLiteral("印刷サービス（CUPS）から返事がありません。"), serverText() };
 
-    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
-    if (target.isNull())
-        return { QStringLiteral("既定のプリンターが設定されていません。"), {} };
-    const QString name = target.printerName();
-    if (PrintFailure problem = service.queueProblem(name); !problem.isNull())
-        return problem;
-
-    QPrinter printer(target, QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Quintora"));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return { printerText("プリンター「%1」で印刷を始められませんでした。", name), {} };
-    painter.drawPixmap(FitOnPage(window.size(), painter.viewport()), window);
-    if (!painter.end())
-        return { printerText("プリンター「%1」への印刷を終えられませんでした。", name), {} };
-    // Qt hands the page to the service through the same library on this
-    // thread and drops the answer; the library keeps it for us.
-    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING)
-        return { printerText("プリンター「%1」が印刷を受け付けませんでした。", name), lastCupsError() };
-    return {};
+    PrintFailure failure;
+    cups_dest_t *dest = service.defaultDest(&failure);
+    if (!dest)
+        return failure;
+    QString name = QString::fromLocal8Bit(dest->name);
+    if (dest->instance)
+        name += QLatin1Char('/') + QString::fromLocal8Bit(dest->instance);
+    failure = PrintService::queueProblem(dest, name);
+    if (failure.isNull()) {
+        cups_dinfo_t *info = service.destInfo(dest);
+        // The same document as a saved PDF, on the queue's paper.
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        if (!WritePdfPage(pdf, service.pageLayout(dest, info), QStringLiteral("Quintora"), paint))
+            failure = { printerText("プリンター「%1」に送るページを作れませんでした。", name), {} };
+        else
+            failure = service.submit(dest, info, name, pdf.data());
+        if (info)
+            cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return failure;
 }

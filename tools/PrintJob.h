@@ -3,10 +3,9 @@
 
 #pragma once
 
-#include <QRect>
-#include <QString>
+#include "Page.h"
 
-class QPixmap;
+#include <QString>
 
 // Why a print put nothing on paper. Empty once the job is with the printer.
 struct PrintFailure
@@ -17,10 +16,5 @@ struct PrintFailure
     bool isNull() const { return reason.isEmpty(); }
 };
 
-// Sends the window image on one landscape page to the default printer,
-// without a printer dialog.
-PrintFailure PrintWindowImage(const QPixmap &window);
-
-// Where an image of the given size goes on the page: as large as fits with
-// its aspect ratio kept, centred.
-QRect FitOnPage(const QSize &image, const QRect &page);
+// Prints one landscape page on the default printer, without a printer dialog.
+PrintFailure PrintPage(const PagePainter &paint);

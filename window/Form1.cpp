@@ -13,8 +13,12 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QTranslator>
 
 namespace {
 
@@ -24,6 +28,17 @@ void substituteFonts()
 {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+}
+
+// The toolkit's own texts (those of the file dialog, of a text field's menu)
+// in Japanese as well, where its translations are installed.
+void translateToolkit()
+{
+    static QTranslator translator;
+    static const bool installed = translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                                                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(&translator);
+    Q_UNUSED(installed);
 }
 
 void setPointSize(QWidget *w, qreal points)
@@ -79,6 +94,7 @@ Form1::Form1(QWidget *parent)
     , ui(new Ui::Form1)
 {
     substituteFonts();
+    translateToolkit();
     static const bool canvasRole = (QAccessible::installFactory(canvasAccessible), true);
     Q_UNUSED(canvasRole);
     ui->setupUi(this);
@@ -153,6 +169,7 @@ void Form1::connectHandlers()
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Form1::SaveAsPdf);
 
     // toggled fires for a user's click and for a value set by the program, and
     // only when the value changes: the Click of a check box.

@@ -14,7 +14,6 @@
 class QCheckBox;
 class QLabel;
 class QPainter;
-class QPixmap;
 class QScrollBar;
 class QPushButton;
 class QRadioButton;
@@ -116,7 +115,11 @@ public:
 
     // Printing and exit.
     void Command6_Click();
+    void SaveAsPdf(); // Ctrl+S: the printed page as a PDF file
     void Command2_Click();
+    // The one page that the printer and a saved PDF both get.
+    void paintPage(QPainter &painter, const QRect &page);
+
     // Sizes the name label to its text at the board's scale.
     void placeNameLabel();
 
@@ -144,10 +147,6 @@ public:
     private:
         Form1 &m_form;
     };
-    // The board in its design layout, drawn by its controls: the image a print
-    // takes, the same at any window size. `painter` may be a printer's.
-    void renderDesign(QPainter &painter);
-    QPixmap designImage();
     // Opens the window: at its design size and place where that fits the
     // screen, maximised otherwise, or full screen.
     void showOnScreen(bool fullScreen);
@@ -163,6 +162,8 @@ private:
     void placeValueLabel(int k);
     void placeLetter(int k);
     static void setBold(QPushButton *button, bool bold);
+    QString takeName();
+    void savePdf(const QString &name);
 
     // Every control's rectangle and font size at scale 1, in its parent's pixels.
     struct Place

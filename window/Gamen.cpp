@@ -3,7 +3,10 @@
 
 #include "Gamen.h"
 
+#include "PixelBlocks.h"
+
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTouchEvent>
 
@@ -152,11 +155,19 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
 void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    const QImage &image = m_canvas.image();
+    // On a page (a PDF, a printer) every canvas pixel is a filled square,
+    // since viewers and printers smooth an embedded image.
+    if (painter.paintEngine()->type() != QPaintEngine::Raster) {
+        painter.scale(m_scale, m_scale);
+        PaintPixelBlocks(painter, image);
+        m_overlay.paint(painter, toCanvas(event->region()));
+        return;
+    }
     if (m_scale != 1) {
         paintScaled(painter, event->region());
         return;
     }
-    const QImage &image = m_canvas.image();
     // A view of each rectangle, not the whole image with a source rectangle:
     // the painter then copies it in place instead of handing the whole image
     // to its worker threads once per rectangle.

@@ -10,8 +10,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
@@ -159,6 +157,8 @@ void Form1::layoutAt(double s)
 {
     if (s > 0) {
         ++m_designHeld;
+        m_hScroll->hide();
+        m_vScroll->hide();
         applyScale(s, QPointF());
     } else if (m_designHeld == 0 || --m_designHeld == 0) {
         layoutForSize();
@@ -217,28 +217,6 @@ void Form1::applyScale(double s, QPointF origin)
         applyPlace(p);
     for (int k = 0; k < int(Label2.size()); ++k)
         placeLetter(k);
-}
-
-void Form1::renderDesign(QPainter &painter)
-{
-    const DesignLayout design(*this);
-    painter.fillRect(QRect(0, 0, DesignWidth, DesignHeight), palette().window());
-    for (QObject *child : children()) {
-        auto *w = qobject_cast<QWidget *>(child);
-        if (!w || w->isHidden() || w->isWindow() || w == m_hScroll || w == m_vScroll)
-            continue;
-        w->render(&painter, w->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    }
-}
-
-QPixmap Form1::designImage()
-{
-    const qreal ratio = devicePixelRatioF();
-    QPixmap image(QSizeF(QSizeF(DesignWidth, DesignHeight) * ratio).toSize());
-    image.setDevicePixelRatio(ratio);
-    QPainter painter(&image);
-    renderDesign(painter);
-    return image;
 }
 
 void Form1::showOnScreen(bool fullScreen)
