@@ -4,6 +4,8 @@
 // The floor of the end-to-end figures: a bare window of the board's size that
 // receives every pointer move and does nothing with it. With --fullscreen it
 // covers the screen, as the board does then.
+#include "WindowGeometry.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,7 +15,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // As the board does: no move is merged into the next.
+    // No move is merged into the next, so both programs receive the same events.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
     QWidget window;
@@ -23,7 +25,7 @@ int main(int argc, char *argv[])
         window.setGeometry(QGuiApplication::primaryScreen()->geometry());
         window.showFullScreen();
     } else {
-        window.setGeometry(8, 29, 917, 687);
+        window.setGeometry(WindowGeometry::Left, WindowGeometry::Top, WindowGeometry::Width, WindowGeometry::Height);
         window.show();
     }
     return app.exec();

@@ -4,15 +4,17 @@
 #pragma once
 
 #include "CellMask.h"
+#include "FloodFill.h"
 #include "PixelMask.h"
+#include "Pixels.h"
 
 #include <QImage>
 #include <QRegion>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <type_traits>
-#include <vector>
 
 // The canvas's retained image and its drawing operations. Everything is drawn
 // with exact colours (no smoothing): the sector painter's fill stops only at
@@ -53,7 +55,8 @@ public:
     QRgb fillColor() const { return m_fillColor; }
     void setFillColor(QRgb colour) { m_fillColor = colour; }
 
-    // Kept for completeness of the canvas's settings; nothing draws with them.
+    // Set at start-up with the other settings; no operation reads them, since
+    // text is never drawn into the image.
     QRgb foreColor() const { return m_foreColor; }
     void setForeColor(QRgb colour) { m_foreColor = colour; }
     int fontSize() const { return m_fontSize; }
@@ -75,11 +78,7 @@ private:
     // only where something was drawn since: anything else is as it was shown.
     using ClearMask = PixelMask<Width, Height>;
     using ScreenMask = Tiles;
-    // Inclusive pixel bounds, inside the image.
-    struct Clip
-    {
-        int x0, y0, x1, y1;
-    };
+    using Clip = Pixels::Clip;
     static constexpr Clip WholeImage{ 0, 0, Width - 1, Height - 1 };
 
     QRgb *row(int y) { return m_bits + qsizetype(y) * Width; }
@@ -129,20 +128,42 @@ private:
             m_touched.mark(x, y);
         }
     }
-    void span(int y, int x0, int x1, QRgb colour, const Clip &clip = WholeImage);
+    // Pixels x0..x1 of row y, as far as they lie inside the clip.
+    void span(int y, int x0, int x1, QRgb colour, const Clip &clip = WholeImage)
+    {
+        if (y < clip.y0 || y > clip.y1)
+            return;
+        x0 = std::max(x0, clip.x0);
+        x1 = std::min(x1, clip.x1);
+        if (x0 > x1)
+            return;
+        Pixels::fillRun(row(y) + x0, x1 - x0 + 1, colour);
+        m_touched.markSpan(y, x0, x1);
+        markClear(y, x0, x1, colour);
+    }
+    // The clear marks of pixels x0..x1 of row y, just painted in `colour`.
+    void markClear(int y, int x0, int x1, QRgb colour)
+    {
+        if (m_pictureBits || colour != m_back)
+            m_toClear.setSpan(y, x0, x1);
+        else
+            m_toClear.unsetSpan(y, x0, x1);
+    }
+
+    // Lines.cpp
     void thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
-    // Calls put(x, y) for each pixel of the segment inside the clip and gives
-    // the box of those pixels; with `erasing`, only in rows that hold marked
-    // pixels, and no box.
-    template<bool erasing = false, typename Put>
-    QRect walkLine(float x1, float y1, float x2, float y2, const Clip &clip, Put put);
-    // Adds the tiles holding marked pixels, in the tile rows where `rows` has any.
-    void addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const;
     void wideLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
+
+    // Circles.cpp
     void drawCircle(float x, float y, float radius, QRgb colour);
-    template<Ink ink, bool clipped> void ring(int cx, int cy, int r, QRgb colour);
-    template<Ink ink> void farRing(qint64 cx, qint64 cy, qint64 r, QRgb colour);
-    bool fill(int x, int y, QRgb border);
+    void solidDisc(qint64 cx, qint64 cy, qint64 r);
+    void thinRing(qint64 cx, qint64 cy, qint64 r, QRgb colour);
+    void wideRing(qint64 cx, qint64 cy, qint64 r, QRgb colour);
+    template<Ink ink, typename Int, bool clipped> void ring(Int cx, Int cy, Int r, QRgb colour);
+
+    // ChangeTracking.cpp: adds the tiles holding marked pixels, in the tile
+    // rows where `rows` has any.
+    void addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const;
 
     QImage m_image;
     QRgb *m_bits = nullptr;
@@ -164,21 +185,5 @@ private:
     bool m_notified = false;
     std::function<void()> m_notify;
 
-    // The flood fill's runs so far, listed per row; a row's list counts only
-    // when its stamp is the current fill's, so nothing is cleared between fills.
-    struct Run
-    {
-        int x0, x1, next;
-    };
-    const Run *filledRunAt(int x, int y) const;
-    std::vector<Run> m_runs;
-    std::vector<int> m_rowFirstRun;
-    std::vector<quint32> m_rowStamp;
-    quint32 m_generation = 0;
-    struct Seed
-    {
-        int x, y;
-        int right; // the stretch's last pixel when already known, else -1
-    };
-    std::vector<Seed> m_stack;
+    FloodFill m_fill;
 };

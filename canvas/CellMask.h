@@ -3,13 +3,14 @@
 
 #pragma once
 
+#include "SpanBits.h"
+
 #include <QList>
 #include <QRect>
 #include <QRegion>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 
 // One bit per cell of a grid over a W x H image; cells are 8 pixels wide and
@@ -135,19 +136,7 @@ public:
 private:
     void markCells(int row, int c0, int c1)
     {
-        std::uint64_t *w = &m_bits[row * Words];
-        m_any = true;
-        if ((c0 >> 6) == (c1 >> 6)) {
-            const int hi = c1 & 63;
-            const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
-            w[c0 >> 6] |= upTo & ~((std::uint64_t(1) << (c0 & 63)) - 1);
-            return;
-        }
-        for (int i = c0 >> 6; i <= (c1 >> 6); ++i) {
-            const int lo = std::max(c0, i * 64) - i * 64, hi = std::min(c1, i * 64 + 63) - i * 64;
-            const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
-            w[i] |= upTo & ~((std::uint64_t(1) << lo) - 1);
-        }
+        SpanBits::forSpan(&m_bits[row * Words], c0, c1, [](std::uint64_t &w, std::uint64_t bits) { w |= bits; });
         m_any = true;
     }
     bool sameRow(int a, int b) const
@@ -158,18 +147,7 @@ private:
         }
         return true;
     }
-    // The first cell from `from` on whose bit is `set`; Words * 64 when none.
-    static int nextSet(const std::uint64_t *w, int from, bool set)
-    {
-        for (int i = from >> 6; i < Words; ++i) {
-            std::uint64_t bits = set ? w[i] : ~w[i];
-            if (i == (from >> 6))
-                bits &= ~std::uint64_t(0) << (from & 63);
-            if (bits)
-                return i * 64 + std::countr_zero(bits);
-        }
-        return Words * 64;
-    }
+    static int nextSet(const std::uint64_t *w, int from, bool set) { return SpanBits::nextWithBit(w, Words, from, set); }
 
     std::array<std::uint64_t, Rows * Words> m_bits{};
     bool m_any = false;

@@ -9,9 +9,11 @@
 QRgb QBColor(int n);
 
 namespace Palette {
+constexpr int Black = 0;
 constexpr int Green = 2;      // the canvas's back colour
 constexpr int LightBlue = 9;
 constexpr int LightGreen = 10;
+constexpr int LightCyan = 11;
 constexpr int LightRed = 12;
 constexpr int LightMagenta = 13;
 constexpr int LightYellow = 14;

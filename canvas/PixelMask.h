@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "SpanBits.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -116,19 +118,7 @@ private:
 
     template<typename Op> void forWords(int y, int x0, int x1, Op op)
     {
-        const int i0 = x0 >> 6, i1 = x1 >> 6;
-        if (i0 == i1) {
-            const int hi = x1 & 63;
-            const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
-            op(m_bits[y * WordsPerRow + i0], upTo & ~((std::uint64_t(1) << (x0 & 63)) - 1));
-            return;
-        }
-        for (int i = i0; i <= i1; ++i) {
-            const int lo = i == (x0 >> 6) ? (x0 & 63) : 0;
-            const int hi = i == (x1 >> 6) ? (x1 & 63) : 63;
-            const std::uint64_t upTo = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (hi + 1)) - 1;
-            op(m_bits[y * WordsPerRow + i], upTo & ~((std::uint64_t(1) << lo) - 1));
-        }
+        SpanBits::forSpan(&m_bits[y * WordsPerRow], x0, x1, op);
     }
 
     template<typename F> void takeRow(int y, F &f)

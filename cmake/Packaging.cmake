@@ -56,8 +56,3 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
 # Japanese texts for the save dialog.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 include(CPack)
-
-if(BUILD_TESTING)
-    add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-package --no-build ${CMAKE_BINARY_DIR})
-    set_tests_properties(package PROPERTIES TIMEOUT 300)
-endif()

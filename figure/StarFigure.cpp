@@ -6,11 +6,6 @@
 #include <cmath>
 #include <string>
 
-namespace {
-// The board has always taken pi as 3.14; the displayed angles depend on it.
-constexpr double kPi = 3.14;
-}
-
 void SetInitialVertices(StarFigure &figure)
 {
     figure.vertex = kInitialVertex;
@@ -43,11 +38,11 @@ double Direction(PointF p, PointF q, double previous)
     if (p.x < q.x) {
         if (q.y == p.y)
             return 0;
-        const double a = std::atan(-dy / dx) * 180 / kPi;
+        const double a = std::atan(-dy / dx) * 180 / Pi;
         return q.y < p.y ? a : a + 360;
     }
     if (p.x != q.x)
-        return std::atan(-dy / dx) * 180 / kPi + 180;
+        return std::atan(-dy / dx) * 180 / Pi + 180;
     if (q.y < p.y)
         return 90;
     if (q.y > p.y)

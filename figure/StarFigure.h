@@ -8,6 +8,12 @@
 
 // Geometry of the star: plain values, no toolkit. Vertices are canvas pixels
 // (origin top-left, y down); directions are degrees counter-clockwise with y up.
+
+// Pi as the board takes it wherever degrees and radians meet: the shown angles
+// and the sectors' fill seeds are computed with it, and a truer value would
+// shift them.
+constexpr double Pi = 3.14;
+
 struct PointF
 {
     float x = 0;

@@ -9,6 +9,7 @@
 #include "Gamen.h"
 #include "Overlay.h"
 #include "Palette.h"
+#include "PixelCount.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -18,16 +19,6 @@
 #include <memory>
 
 namespace board {
-
-inline int count(const QImage &image, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        n += int(std::count(row, row + image.width(), colour));
-    }
-    return n;
-}
 
 inline std::unique_ptr<Form1> shownForm()
 {

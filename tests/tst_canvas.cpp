@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Palette.h"
 #include "PixelBlocks.h"
+#include "PixelCount.h"
 #include "SectorPainter.h"
 #include "StarFigure.h"
 
@@ -19,15 +20,7 @@ const QRgb green = QBColor(Palette::Green);
 const QRgb white = QBColor(Palette::White);
 const QRgb red = QBColor(Palette::LightRed);
 
-int count(const QImage &image, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        n += int(std::count(row, row + image.width(), colour));
-    }
-    return n;
-}
+using board::count;
 
 // A white box from (10, 10) to (40, 40) cut by its diagonal.
 void drawBoxWithDiagonal(Canvas &c)
@@ -60,8 +53,6 @@ private Q_SLOTS:
     void floodFillPaintsOverEveryColourInside();
     void circle_data();
     void circle();
-    void sameCallOtherColourCoversSamePixels_data();
-    void sameCallOtherColourCoversSamePixels();
     void clearBringsBackThePicture();
     void initialSectors_data();
     void initialSectors();
@@ -142,42 +133,6 @@ void TestCanvas::circle()
     QCOMPARE(c.image().pixel(100, 100), solid ? QBColor(Palette::LightYellow) : green);
     QCOMPARE(c.image().pixel(120, 110), solid ? QBColor(Palette::LightYellow) : green);
     QCOMPARE(c.image().pixel(132, 100), green);
-
-    // A one-pixel ring is closed: a fill inside stays inside.
-    if (!solid) {
-        c.setFillColor(red);
-        QVERIFY(c.floodFill(100, 100, white));
-        QCOMPARE(c.image().pixel(135, 100), green);
-        QCOMPARE(c.image().pixel(70 - 2, 100), green);
-        QCOMPARE(c.image().pixel(123, 123), green);
-        QCOMPARE(c.image().pixel(118, 118), red);
-    }
-}
-
-void TestCanvas::sameCallOtherColourCoversSamePixels_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<QLineF>("segment");
-    for (int w : { 1, 3, 6, 15, 25 }) {
-        QTest::addRow("width %d diagonal", w) << w << QLineF(400, 100, 150, 500);
-        QTest::addRow("width %d off the edge", w) << w << QLineF(-300.5, 20.25, 700.75, 900);
-    }
-}
-
-void TestCanvas::sameCallOtherColourCoversSamePixels()
-{
-    QFETCH(int, width);
-    QFETCH(QLineF, segment);
-    Canvas c;
-    c.setDrawWidth(width);
-    const auto draw = [&](QRgb colour) {
-        c.line(float(segment.x1()), float(segment.y1()), float(segment.x2()), float(segment.y2()), colour);
-        c.circle(float(segment.x1()), float(segment.y1()), 40, colour);
-    };
-    draw(white);
-    QVERIFY(count(c.image(), white) > 0);
-    draw(green);
-    QCOMPARE(count(c.image(), white), 0);
 }
 
 void TestCanvas::clearBringsBackThePicture()

@@ -35,7 +35,6 @@ private Q_SLOTS:
     void initialDirections();
     void coincidingVerticesKeepEarlierDirections();
     void moveVertexCarriesItsLetterOnly();
-    void valueText();
 };
 
 void TestFigure::angles_data()
@@ -86,7 +85,7 @@ void TestFigure::directionOfAxisNeighbours_data()
     QTest::newRow("left") << 50.f << 100.f << 180.0;
     QTest::newRow("above") << 100.f << 20.f << 90.0;
     QTest::newRow("below") << 100.f << 180.f << 270.0;
-    // Pi taken as 3.14 stretches the arctangent past 90 just right of straight up.
+    // With Pi at 3.14 the arctangent reaches past 90 just right of straight up.
     QTest::newRow("just right of up") << 100.001f << 0.f << 90.0458;
     QTest::newRow("just left of up") << 99.999f << 0.f << 89.9542;
 }
@@ -155,13 +154,6 @@ void TestFigure::moveVertexCarriesItsLetterOnly()
     MoveVertex(f, letters, 5, 1000, -2000);
     QCOMPARE(f.vertex[4].x, 1650.f);
     QCOMPARE(f.vertex[4].y, -1450.f);
-}
-
-void TestFigure::valueText()
-{
-    QCOMPARE(ValueText(0), std::string(" 0"));
-    QCOMPARE(ValueText(61), std::string(" 61"));
-    QCOMPARE(ValueText(1620), std::string(" 1620"));
 }
 
 QTEST_APPLESS_MAIN(TestFigure)

@@ -97,7 +97,7 @@ void TestLines::fiveLinesFillTheSlotsAndEndTheMode()
     QVERIFY(form->Command3->font().bold());
 
     QTest::mouseClick(form->Check1[2], Qt::LeftButton);
-    QCOMPARE(line(2).x1(), 1000.0);
+    QCOMPARE(line(2).x1(), qreal(Form1::OffCanvasX));
     QTest::mouseClick(form->Command5, Qt::LeftButton);
     QCOMPARE(form->lineMode, 1);
     QCOMPARE(form->lineSlot, 3);
@@ -110,7 +110,7 @@ void TestLines::uncheckingRemovesALineInAnyMode()
     pointer.drag({ 100, 300 }, { 200, 400 });
     QTest::mouseClick(form->Command3, Qt::LeftButton); // memo mode now
     QTest::mouseClick(form->Check1[0], Qt::LeftButton);
-    QCOMPARE(line(0), QLineF(1000, 100, 1000, 200)); // out of sight, y kept
+    QCOMPARE(line(0), QLineF(Form1::OffCanvasX, 100, Form1::OffCanvasX, 200)); // out of sight, y kept
     QCOMPARE(line(1), QLineF(100, 300, 200, 400));
 
     // While line mode is on, the next line still goes where the last search pointed.
@@ -133,8 +133,8 @@ void TestLines::boxCheckedByHandReservesItsSlot()
     QCOMPARE(form->lineSlot, 3);
     Pointer(*form).drag({ 100, 100 }, { 200, 200 });
     QCOMPARE(line(2), QLineF(100, 100, 200, 200));
-    QCOMPARE(line(0).x1(), 1000.0);
-    QCOMPARE(line(1).x2(), 1000.0);
+    QCOMPARE(line(0).x1(), qreal(Form1::OffCanvasX));
+    QCOMPARE(line(1).x2(), qreal(Form1::OffCanvasX));
     QCOMPARE(form->lineSlot, 4);
 }
 
@@ -193,7 +193,7 @@ void TestLines::rightPressWhileDrawingFinishesOnItsRelease()
     QVERIFY(form->Check1[0]->isChecked());
     pointer.move({ 300, 300 });
     pointer.release(Qt::LeftButton, { 300, 300 });
-    QCOMPARE(line(1).x1(), 1000.0);
+    QCOMPARE(line(1).x1(), qreal(Form1::OffCanvasX));
     QVERIFY(!form->Check1[1]->isChecked());
 }
 
@@ -208,8 +208,8 @@ void TestLines::resetRemovesEveryLine()
     QVERIFY(!form->Command5->font().bold());
     for (int k = 0; k < 5; ++k) {
         QVERIFY(!form->Check1[k]->isChecked());
-        QCOMPARE(line(k).x1(), 1000.0);
-        QCOMPARE(line(k).x2(), 1000.0);
+        QCOMPARE(line(k).x1(), qreal(Form1::OffCanvasX));
+        QCOMPARE(line(k).x2(), qreal(Form1::OffCanvasX));
     }
     QCOMPARE(line(1).y1(), 300.0);
     for (QRadioButton *o : form->Option2)

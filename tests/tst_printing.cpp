@@ -23,7 +23,7 @@ const QString Caption = QStringLiteral("名前：");
 void DrawMark(Form1 &form)
 {
     form.gamen->canvas().setDrawWidth(3);
-    form.gamen->canvas().line(700, 40, 790, 60, QBColor(11));
+    form.gamen->canvas().line(700, 40, 790, 60, QBColor(Palette::LightCyan));
 }
 
 QRgb MarkPixel(const QImage &image)
@@ -242,7 +242,7 @@ private Q_SLOTS:
         const QImage reset = form->gamen->canvas().image();
 
         // The printed canvas comes back: the mark and the sectors of the dragged star ...
-        QCOMPARE(MarkPixel(reset), QBColor(11));
+        QCOMPARE(MarkPixel(reset), QBColor(Palette::LightCyan));
         int draggedOnly = 0, kept = 0;
         for (int y = 0; y < Canvas::Height; ++y) {
             for (int x = 0; x < Canvas::Width; ++x) {

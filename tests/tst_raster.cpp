@@ -22,7 +22,7 @@ namespace {
 const QRgb green = QBColor(Palette::Green);
 const QRgb white = QBColor(Palette::White);
 const QRgb colours[] = { QBColor(Palette::White), QBColor(Palette::Green), QBColor(Palette::LightRed),
-                         QBColor(Palette::LightBlue), QBColor(Palette::LightYellow), QBColor(0) };
+                         QBColor(Palette::LightBlue), QBColor(Palette::LightYellow), QBColor(Palette::Black) };
 
 QImage plain(QRgb colour)
 {
@@ -355,8 +355,6 @@ void TestRaster::onlyTheColourChangesNotThePixels_data()
     seedRows({ 21u, 22u, 23u });
 }
 
-// The same call in two colours, each on a canvas with a different drawing
-// under it, covers the same pixels.
 // The same call in three colours covers the same pixels: on a fresh canvas,
 // in the back colour over a painted one, and over a printed picture.
 void TestRaster::onlyTheColourChangesNotThePixels()
@@ -395,9 +393,9 @@ void TestRaster::sectorsAsWithTheWholeBorder_data()
     seedRows({ 31u, 32u, 33u, 34u });
 }
 
-// The painter draws the white border only where its fill can meet it. Step by
-// step as the board has always done it, with both sides drawn whole, the
-// image comes out the same: over scribbles, for stars near and far, flat,
+// The painter draws the white border only where its fill can meet it. Drawn
+// the plain way, step by step with both sides whole, the image comes out the
+// same: over scribbles, for stars near and far, flat,
 // pointed and folded onto one point.
 void TestRaster::sectorsAsWithTheWholeBorder()
 {
@@ -447,8 +445,8 @@ void TestRaster::sectorsAsWithTheWholeBorder()
             theirs.setFillStyle(Canvas::FillStyle::Solid);
             theirs.setFillColor(QBColor(t.colour));
             const double m = (t.d1 + t.d2) / 2 + (t.turn ? 180 : 0);
-            const double sx = std::nearbyint(v[k].x + 10 * std::cos(m * 3.14 / 180));
-            const double sy = std::nearbyint(v[k].y - 10 * std::sin(m * 3.14 / 180));
+            const double sx = std::nearbyint(v[k].x + 10 * std::cos(m * Pi / 180));
+            const double sy = std::nearbyint(v[k].y - 10 * std::sin(m * Pi / 180));
             if (std::abs(sx) < 1e9 && std::abs(sy) < 1e9)
                 theirs.floodFill(int(sx), int(sy), white);
             theirs.setFillStyle(Canvas::FillStyle::Transparent);

@@ -50,9 +50,11 @@ double Share(const QImage &image, const QRect &area, const std::function<bool(QR
 
 } // namespace
 
-// Prints through a real CUPS daemon with a PDF queue, which realprint.sh starts
-// with no queue at all, and reads the pages back. The functions run in order:
-// the queue is added after the first and the daemon is stopped in the last.
+// Prints through a real CUPS daemon with a PDF queue and reads the pages back.
+// realprint.sh starts the daemon with no queue; each function begins with a
+// fresh window and the queue ready as the default, so any one of them can run
+// alone or in any order. Stopping the daemon cannot be undone, so that case
+// runs only where its process has a daemon of its own to lose.
 class TestRealPrint : public QObject
 {
     Q_OBJECT
@@ -218,6 +220,23 @@ private:
         return Rasterise(pdf, 100, QDir(scratch.path()));
     }
 
+    // The PDF queue present, the default, accepting, enabled and open to all.
+    void readyQueue()
+    {
+        QString out;
+        if (!Run(QStringLiteral("lpstat"), { QStringLiteral("-p"), queue }, &out)) {
+            const QString device = QStringLiteral("cups-pdf:/") + queue;
+            QVERIFY2(Run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                                      QStringLiteral("-P"), qEnvironmentVariable("REALPRINT_PPD") }, &out),
+                     qPrintable(out));
+        }
+        QVERIFY2(Run(QStringLiteral("lpadmin"), { QStringLiteral("-d"), queue }, &out), qPrintable(out));
+        QVERIFY2(Run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-u"), QStringLiteral("allow:all") }, &out),
+                 qPrintable(out));
+        QVERIFY2(Run(QStringLiteral("cupsaccept"), { queue }, &out), qPrintable(out));
+        QVERIFY2(Run(QStringLiteral("cupsenable"), { queue }, &out), qPrintable(out));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -226,22 +245,27 @@ private Q_SLOTS:
         pdfDir.setPath(qEnvironmentVariable("REALPRINT_PDF_DIR"));
         queue = qEnvironmentVariable("REALPRINT_QUEUE");
         QVERIFY(scratch.isValid());
+    }
+
+    void init()
+    {
+        QVERIFY2(serviceAnswers(), qPrintable(serviceLog()));
+        readyQueue();
+        // Pages of earlier functions are theirs.
+        seenPages = pdfDir.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
         form = std::make_unique<Form1>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
+    void cleanup() { form.reset(); }
+
     void noDefaultPrinter()
     {
+        QString out;
+        QVERIFY2(Run(QStringLiteral("lpadmin"), { QStringLiteral("-x"), queue }, &out), qPrintable(out));
         checkRefused(QStringLiteral("山田"), QStringLiteral("既定のプリンターが設定されていません。"));
         QVERIFY(newPages().isEmpty());
-
-        const QString device = QStringLiteral("cups-pdf:/") + queue;
-        QString out;
-        QVERIFY2(Run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), device,
-                                                  QStringLiteral("-P"), qEnvironmentVariable("REALPRINT_PPD") }, &out),
-                 qPrintable(out));
-        QVERIFY2(Run(QStringLiteral("lpadmin"), { QStringLiteral("-d"), queue }, &out), qPrintable(out));
     }
 
     void printsTheWindow_data()
@@ -344,6 +368,8 @@ private Q_SLOTS:
 
     void daemonStoppedBetweenPrints()
     {
+        if (!qEnvironmentVariableIsSet("REALPRINT_MAY_STOP_DAEMON"))
+            QSKIP("stops the daemon for good: runs as tst_realprint_daemon_stopped, with a daemon of its own");
         checkPrints(QStringLiteral("一回目"));
         if (QTest::currentTestFailed())
             return;

@@ -18,8 +18,8 @@ private Q_SLOTS:
     void cleanup() { form.reset(); }
 
     void angleRowsAndTotalRowAreIndependent();
-    void angleRecomputesWhenShownOnly();
-    void angle2RecomputesBothWays();
+    void showingRecomputes_data();
+    void showingRecomputes();
     void hiddenRowsStayCurrentDuringADrag();
     void gridShowsAndHidesAllLines();
 
@@ -57,26 +57,29 @@ void TestToggles::angleRowsAndTotalRowAreIndependent()
     QVERIFY(form->Check2[1]->isChecked());
 }
 
-// The vertices are changed behind the board's back to see whether a toggle recomputes.
-void TestToggles::angleRecomputesWhenShownOnly()
+void TestToggles::showingRecomputes_data()
 {
-    form->starFigure.vertex[1] = { 400, 500 };
-    QTest::mouseClick(form->Check2[0], Qt::LeftButton);
-    QCOMPARE(form->Label5[1]->text(), QStringLiteral(" 34"));
-    form->starFigure.vertex[1] = { 150, 500 };
-    QTest::mouseClick(form->Check2[0], Qt::LeftButton);
-    QCOMPARE(form->Label5[1]->text(), QStringLiteral(" 34"));
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("afterHiding");
+    QTest::newRow("angle: on showing only") << 0 << 1 << QStringLiteral(" 34");
+    QTest::newRow("angle2: on showing and on hiding") << 1 << 5 << QStringLiteral(" 24");
 }
 
-void TestToggles::angle2RecomputesBothWays()
+// The vertices are changed behind the board's back to see whether a toggle recomputes.
+void TestToggles::showingRecomputes()
 {
+    QFETCH(int, box);
+    QFETCH(int, row);
+    QFETCH(QString, afterHiding);
     form->starFigure.vertex[1] = { 400, 500 };
-    QTest::mouseClick(form->Check2[1], Qt::LeftButton);
+    QTest::mouseClick(form->Check2[box], Qt::LeftButton);
+    QVERIFY(rowShown(row));
     QCOMPARE(form->Label5[1]->text(), QStringLiteral(" 34"));
     form->starFigure.vertex[1] = { 150, 500 };
-    QTest::mouseClick(form->Check2[1], Qt::LeftButton);
-    QCOMPARE(form->Label5[1]->text(), QStringLiteral(" 24"));
-    QVERIFY(rowHidden(5));
+    QTest::mouseClick(form->Check2[box], Qt::LeftButton);
+    QVERIFY(rowHidden(row));
+    QCOMPARE(form->Label5[1]->text(), afterHiding);
 }
 
 void TestToggles::hiddenRowsStayCurrentDuringADrag()

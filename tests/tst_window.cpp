@@ -21,8 +21,11 @@ private Q_SLOTS:
     void init() { form = shownForm(); }
     void cleanup() { form.reset(); }
 
-    void layout_data();
-    void layout();
+    void titleAndSize();
+    void captionsAreTheTexts_data();
+    void captionsAreTheTexts();
+    void controlsDoNotOverlap();
+    void eachControlTakesAClickAtItsMiddle();
     void japaneseFacesRenderEveryCaption();
     void optionsSelectFromIndicatorAndCaption_data();
     void optionsSelectFromIndicatorAndCaption();
@@ -34,71 +37,136 @@ private Q_SLOTS:
     void sixteenOptionsShareOneGroup();
 
 private:
+    QWidgetList controls() const;
     std::unique_ptr<Form1> form;
 };
 
-void TestWindow::layout_data()
+void TestWindow::titleAndSize()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quintora"));
+    QCOMPARE(form->size(), QSize(917, 687));
+}
+
+void TestWindow::captionsAreTheTexts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("geometry"); // width or height 0: sized to the text
-
-    const auto row = [](const char *name, const char *caption, QRect g) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption) << g;
+    const auto row = [](const char *name, const char *caption) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption);
     };
-    row("Label1", "星形の先端の角", { 8, 10, 0, 0 });
-    row("Command5", "直線", { 232, 8, 57, 33 });
-    row("Option2_0", "赤", { 296, 8, 33, 0 });
-    row("Option2_3", "白", { 416, 8, 33, 0 });
-    row("Check1_0", "1", { 296, 24, 0, 17 });
-    row("Check1_4", "5", { 424, 24, 0, 17 });
-    row("Command3", "メモ", { 464, 8, 57, 33 });
-    row("Label4_0", "太字", { 528, 10, 0, 0 });
-    row("Label4_1", "細字", { 528, 27, 0, 0 });
-    row("Option1_4", "赤", { 560, 8, 0, 0 });
-    row("Option1_0", "赤", { 560, 24, 0, 17 });
-    row("Option1_11", "紫", { 720, 8, 0, 0 });
-    row("Option1_7", "消しゴム", { 760, 8, 65, 0 });
-    row("Option1_3", "消しゴム", { 760, 24, 65, 17 });
-    row("Command6", "印刷", { 840, 8, 65, 33 });
-    row("Command1", "初期画面", { 824, 56, 81, 33 });
-    row("Command4", "方眼", { 840, 104, 65, 33 });
-    row("Label3_0", "∠Ａ＝", { 824, 152, 0, 0 });
-    row("Label3_5", "合　計", { 824, 472, 0, 0 });
-    row("Label6_3", "°", { 896, 368, 9, 25 });
-    row("Check2_0", "angle", { 840, 536, 65, 25 });
-    row("Check2_1", "angle2", { 840, 560, 65, 25 });
-    row("Check3", "nonClear", { 840, 600, 73, 25 });
-    row("Command2", "終了", { 824, 640, 81, 33 });
-    row("gamen", "", { 8, 48, 806, 630 });
-    row("Label2_3", "D", { 50, 230, 0, 0 });
-    row("Label2_4", "Ｅ", { 665, 575, 0, 0 });
-    row("Label7", "", { 8, 0, 0, 0 });
+    row("Label1", "星形の先端の角");
+    row("Command5", "直線");
+    row("Option2_0", "赤");
+    row("Option2_3", "白");
+    row("Check1_0", "1");
+    row("Check1_4", "5");
+    row("Command3", "メモ");
+    row("Label4_0", "太字");
+    row("Label4_1", "細字");
+    row("Option1_4", "赤");
+    row("Option1_0", "赤");
+    row("Option1_11", "紫");
+    row("Option1_7", "消しゴム");
+    row("Option1_3", "消しゴム");
+    row("Command6", "印刷");
+    row("Command1", "初期画面");
+    row("Command4", "方眼");
+    row("Label3_0", "∠Ａ＝");
+    row("Label3_5", "合　計");
+    row("Label6_3", "°");
+    row("Check2_0", "angle");
+    row("Check2_1", "angle2");
+    row("Check3", "nonClear");
+    row("Command2", "終了");
+    row("Label2_3", "D");
+    row("Label2_4", "Ｅ");
+    row("Label7", "");
 }
 
-void TestWindow::layout()
+void TestWindow::captionsAreTheTexts()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    QFETCH(QRect, geometry);
-
-    QCOMPARE(form->size(), QSize(917, 687));
-    QCOMPARE(form->windowTitle(), QStringLiteral("Quintora"));
     auto *w = form->findChild<QWidget *>(name);
     QVERIFY(w);
-    QCOMPARE(w->pos(), geometry.topLeft());
-    if (geometry.width())
-        QCOMPARE(w->width(), geometry.width());
-    if (geometry.height())
-        QCOMPARE(w->height(), geometry.height());
     if (auto *label = qobject_cast<QLabel *>(w)) {
         QCOMPARE(label->text(), caption);
-        // Sized to the text: nothing cut off.
-        if (!caption.isEmpty() && !geometry.width())
-            QVERIFY(label->width() >= label->sizeHint().width());
-    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        // Nothing of the text is cut off.
+        QVERIFY(label->width() >= label->sizeHint().width());
+    } else {
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        QVERIFY(button);
         QCOMPARE(button->text(), caption);
     }
+}
+
+// The window's own controls, with the angle rows shown, as one sees them all.
+QWidgetList TestWindow::controls() const
+{
+    QTest::mouseClick(form->Check2[0], Qt::LeftButton);
+    QTest::mouseClick(form->Check2[1], Qt::LeftButton);
+    QWidgetList all;
+    for (QObject *child : form->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && w->isVisible())
+            all.append(w);
+    }
+    return all;
+}
+
+// What a control draws other than the window colour, in the window's pixels.
+// A box may reach under its neighbour's by a blank margin without hiding anything.
+QRect inkOf(QWidget *w)
+{
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb back = w->palette().color(QPalette::Window).rgb();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != back)
+                ink |= QRect(x, y, 1, 1);
+    return ink.translated(w->pos());
+}
+
+// No control draws over another.
+void TestWindow::controlsDoNotOverlap()
+{
+    const QWidgetList all = controls();
+    QCOMPARE(all.size(), 52);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        for (qsizetype j = i + 1; j < all.size(); ++j) {
+            QVERIFY2(!inkOf(all[i]).intersects(inkOf(all[j])), qPrintable(all[i]->objectName() + QLatin1String(" / ") + all[j]->objectName()));
+        }
+    }
+}
+
+// A click at the middle of each button and box reaches it and only it.
+void TestWindow::eachControlTakesAClickAtItsMiddle()
+{
+    for (QWidget *w : controls()) {
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (!button)
+            continue;
+        const QPoint middle = w->geometry().center();
+        QCOMPARE(form->childAt(middle), w);
+        if (!button->isEnabled())
+            continue;
+        // Pressed and let go beside it: pressed, but nothing runs.
+        QTest::mousePress(button, Qt::LeftButton, {}, button->mapFrom(form.get(), middle));
+        QVERIFY2(button->isDown(), qPrintable(w->objectName()));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-20, -20));
+        QVERIFY(!button->isDown());
+    }
+    // The canvas hears a press where it stands, in its own pixels.
+    QSignalSpy down(form->gamen, &Gamen::MouseDown);
+    const QPoint onA = form->gamen->mapTo(form.get(), QPoint(400, 100));
+    QCOMPARE(form->childAt(onA), static_cast<QWidget *>(form->gamen));
+    QTest::mousePress(form->gamen, Qt::LeftButton, {}, QPoint(400, 100));
+    QTest::mouseRelease(form->gamen, Qt::LeftButton, {}, QPoint(400, 100));
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down[0][2].toFloat(), 400.f);
+    QCOMPARE(down[0][3].toFloat(), 100.f);
+    QCOMPARE(onA, QPoint(8 + 400, 48 + 100));
 }
 
 void TestWindow::japaneseFacesRenderEveryCaption()
@@ -207,22 +275,21 @@ void TestWindow::startupState()
     QCOMPARE(form->Line3[32]->x1(), 800.f);
     QCOMPARE(form->Line3[32]->y2(), 625.f);
     for (LineObject *l : form->Line4) {
-        QCOMPARE(l->x1(), 1000.f);
-        QCOMPARE(l->x2(), 1000.f);
+        QCOMPARE(l->x1(), Form1::OffCanvasX);
+        QCOMPARE(l->x2(), Form1::OffCanvasX);
     }
     QVERIFY(!form->Shape1->isVisible());
 
     QCOMPARE(form->anglesShown, 0);
     QCOMPARE(form->totalShown, 0);
     QCOMPARE(form->gridShown, 0);
-    QCOMPARE(form->penColor, 12);
-    QCOMPARE(form->lineColor, 15);
+    QCOMPARE(form->penColor, Palette::LightRed);
+    QCOMPARE(form->lineColor, Palette::White);
     QCOMPARE(form->memoMode, 0);
     QCOMPARE(form->lineMode, 0);
     QCOMPARE(form->lineSlot, 0);
     QCOMPARE(form->dragVertex, 0);
     QCOMPARE(form->gamen->canvas().drawWidth(), 3);
-    QCOMPARE(form->gamen->canvas().foreColor(), QBColor(Palette::White));
     QCOMPARE(count(image(*form), QBColor(Palette::White)), 0);
     QCOMPARE(image(*form).pixel(400, 110), QBColor(Palette::LightYellow));
 }
@@ -287,7 +354,7 @@ void TestWindow::programSetValueRaisesClickOnlyOnChange()
     QCOMPARE(spy.count(), 1);
     form->Check1[0]->setChecked(false); // its Click moves the line off the canvas
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(form->Line4[0]->x1(), 1000.f);
+    QCOMPARE(form->Line4[0]->x1(), Form1::OffCanvasX);
 
     // Selecting an option raises its Click once; selecting it again raises nothing.
     form->Option1[3]->setChecked(true);

@@ -5,6 +5,7 @@
 
 #include "Overlay.h"
 #include "Palette.h"
+#include "ToolButton.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -12,8 +13,7 @@
 
 namespace {
 
-// Off to the right of the canvas: where a free slot's line waits.
-constexpr float OffCanvasX = 1000;
+static_assert(Form1::OffCanvasX >= Canvas::Width, "a free slot's line is out of sight");
 
 constexpr int lineColors[4] = { Palette::LightRed, Palette::LightYellow, Palette::LightBlue, Palette::White };
 
@@ -42,15 +42,15 @@ void Form1::Command5_Click()
             option->setEnabled(false);
         Option2[3]->setChecked(true);
         lineMode = 1;
-        setBold(Command5, true);
-        setBold(Command3, false);
+        ShowModeOn(Command5, true);
+        ShowModeOn(Command3, false);
         Shape1->setVisible(false);
         memoMode = 0;
     } else {
         for (QRadioButton *option : Option2)
             option->setEnabled(false);
         lineMode = 0;
-        setBold(Command5, false);
+        ShowModeOn(Command5, false);
     }
 }
 

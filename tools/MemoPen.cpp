@@ -5,6 +5,7 @@
 
 #include "Gamen.h"
 #include "Palette.h"
+#include "ToolButton.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,13 +40,13 @@ void Form1::Command3_Click()
         // thin red pen is already in force.
         Option1[0]->setChecked(true);
         memoMode = 1;
-        setBold(Command3, true);
-        setBold(Command5, false);
+        ShowModeOn(Command3, true);
+        ShowModeOn(Command5, false);
     } else {
         for (QRadioButton *option : Option1)
             option->setEnabled(false);
         memoMode = 0;
-        setBold(Command3, false);
+        ShowModeOn(Command3, false);
         Shape1->setVisible(false);
     }
     lineMode = 0;

@@ -4,6 +4,7 @@
 #include "Form1.h"
 
 #include "Overlay.h"
+#include "ToolButton.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,6 @@ void Form1::Command4_Click()
         line->setVisible(show);
     for (LineObject *line : Line3)
         line->setVisible(show);
-    setBold(Command4, show);
+    ShowModeOn(Command4, show);
     gridShown = show ? 1 : 0;
 }

@@ -22,8 +22,8 @@
 
 namespace {
 
-// The form names the Windows Japanese faces; where they are missing, the IPA
-// P faces take their place, and a machine that has the originals uses them.
+// The form names the faces the board is designed in; where those are not
+// installed, the IPA P faces stand in for them.
 void substituteFonts()
 {
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
@@ -81,10 +81,16 @@ private:
     QButtonGroup *m_group;
 };
 
+// The elements of a control array are named with their index as a suffix; a
+// missing one is a fault of the form, found at the first start.
 template<typename T, size_t N> void gather(std::array<T *, N> &array, QWidget *form, const char *name)
 {
-    for (size_t i = 0; i < N; ++i)
-        array[i] = form->findChild<T *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+    for (size_t i = 0; i < N; ++i) {
+        const QString element = QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
+        array[i] = form->findChild<T *>(element);
+        if (!array[i])
+            qFatal("The form has no %s", qPrintable(element));
+    }
 }
 
 } // namespace
@@ -99,6 +105,7 @@ Form1::Form1(QWidget *parent)
     Q_UNUSED(canvasRole);
     ui->setupUi(this);
     gatherControls();
+    addCanvasObjects();
     recordDesign();
     connectHandlers();
     Form_Load();
@@ -138,8 +145,11 @@ void Form1::gatherControls()
         label->adjustSize();
     for (QLabel *label : Label3)
         label->adjustSize();
+}
 
-    // The objects inside the canvas, in stacking order: grid, sides, auxiliary lines.
+// The objects inside the canvas, in stacking order: grid, sides, auxiliary lines.
+void Form1::addCanvasObjects()
+{
     Overlay &overlay = gamen->overlay();
     Line2.push_back(overlay.addLine());
     Line3.push_back(overlay.addLine());
@@ -150,7 +160,7 @@ void Form1::gatherControls()
     }
     for (auto &line : Line4) {
         line = overlay.addLine();
-        line->setColor(qRgb(255, 0, 0));
+        line->setColor(QBColor(Palette::LightRed));
         line->setWidth(4);
     }
     Shape1 = overlay.shape();
@@ -223,9 +233,3 @@ void Form1::placeNameLabel()
     applyPlace(place);
 }
 
-void Form1::setBold(QPushButton *button, bool bold)
-{
-    QFont f = button->font();
-    f.setBold(bold);
-    button->setFont(f);
-}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "StarFigure.h"
+#include "WindowGeometry.h"
 
 #include <QWidget>
 
@@ -104,7 +105,8 @@ public:
     void MemoStroke(float x, float y);
     void MemoRelease();
 
-    // Auxiliary lines.
+    // Auxiliary lines. A free slot's line waits at this x, right of the canvas.
+    static constexpr float OffCanvasX = 1000;
     void Command5_Click();
     void Option2_Click(int index);
     void Check1_Click(int index);
@@ -125,8 +127,8 @@ public:
 
     // The board on any screen: the layout above, times one scale s that fits
     // the window, centred. The size it is laid out for.
-    static constexpr int DesignWidth = 917;
-    static constexpr int DesignHeight = 687;
+    static constexpr int DesignWidth = WindowGeometry::Width;
+    static constexpr int DesignHeight = WindowGeometry::Height;
     static constexpr double SmallestScale = 0.5;
     double scale() const { return m_scale; }
     // Where the board's top-left corner stands in the window.
@@ -158,10 +160,10 @@ protected:
 
 private:
     void gatherControls();
+    void addCanvasObjects();
     void connectHandlers();
     void placeValueLabel(int k);
     void placeLetter(int k);
-    static void setBold(QPushButton *button, bool bold);
     QString takeName();
     void savePdf(const QString &name);
 

@@ -223,7 +223,7 @@ void Form1::showOnScreen(bool fullScreen)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QRect design(8, 29, DesignWidth, DesignHeight);
+    const QRect design(WindowGeometry::Left, WindowGeometry::Top, DesignWidth, DesignHeight);
     if (fullScreen) {
         m_normalGeometry = available.contains(design) ? design : available;
         // Without a window manager the state alone does not cover the screen.

@@ -6,6 +6,7 @@
 #include "Gamen.h"
 #include "Palette.h"
 #include "SectorPainter.h"
+#include "ToolButton.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -56,8 +57,8 @@ void Form1::Form_Load()
     }
     anglesShown = 0;
     totalShown = 0;
-    penColor = 12;
-    lineColor = 15;
+    penColor = Palette::LightRed;
+    lineColor = Palette::White;
     Option1[0]->setChecked(true);
     Option2[3]->setChecked(true);
     InitialScreen();
@@ -75,9 +76,9 @@ void Form1::InitialScreen()
         option->setEnabled(false);
     for (QCheckBox *slot : Check1)
         slot->setChecked(false);
-    setBold(Command3, false);
-    setBold(Command4, false);
-    setBold(Command5, false);
+    ShowModeOn(Command3, false);
+    ShowModeOn(Command4, false);
+    ShowModeOn(Command5, false);
     memoMode = 0;
     lineMode = 0;
     lineSlot = 0;
@@ -93,8 +94,8 @@ void Form1::InitialScreen()
     PlaceSides();
     PlaceLetters();
     for (LineObject *line : Line4) {
-        line->setX1(1000);
-        line->setX2(1000);
+        line->setX1(OffCanvasX);
+        line->setX2(OffCanvasX);
     }
 }
 
