@@ -368,6 +368,10 @@ private Q_SLOTS:
         showAt(form, QSize(300, 200));
         QCOMPARE(form.scale(), 0.5);
         QCOMPARE(form.Command2->size(), QSize(41, 17));
+        // Text never below 7 pixels, where half its size would be less.
+        QCOMPARE(form.Check3->fontInfo().pixelSize(), 7);
+        for (QWidget *w : form.findChildren<QWidget *>())
+            QVERIFY2(w->fontInfo().pixelSize() >= 7, qPrintable(w->objectName()));
         const QPoint exitAt = form.Command2->pos();
         const auto bars = form.findChildren<QScrollBar *>();
         QCOMPARE(bars.size(), 2);
