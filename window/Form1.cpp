@@ -106,7 +106,7 @@ Form1::Form1(QWidget *parent)
     ui->setupUi(this);
     gatherControls();
     addCanvasObjects();
-    recordDesign();
+    setUpScaling();
     connectHandlers();
     Form_Load();
 }

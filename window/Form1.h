@@ -167,7 +167,9 @@ private:
     QString takeName();
     void savePdf(const QString &name);
 
-    // Every control's rectangle and font size at scale 1, in its parent's pixels.
+    // Every control's rectangle and font size at scale 1, in its parent's
+    // pixels, recorded once the form is built, with the keys and scroll bars
+    // of the scaled board.
     struct Place
     {
         QWidget *widget;
@@ -175,7 +177,7 @@ private:
         qreal points;
         int pixels;
     };
-    void recordDesign();
+    void setUpScaling();
     Place &placeOf(const QWidget *widget);
     void applyPlace(const Place &place);
     QRect scaled(const QRect &design, bool onWindow) const;

@@ -56,7 +56,7 @@ public:
 
 } // namespace
 
-void Form1::recordDesign()
+void Form1::setUpScaling()
 {
     auto *indicators = new ScaledIndicators(QStyleFactory::create(QApplication::style()->name()));
     indicators->setParent(this);
