@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 using namespace board;
 
@@ -307,6 +309,23 @@ private Q_SLOTS:
         QCOMPARE(form.starFigure.vertex[0].y, 90.0f);
         QCOMPARE(form.Line1[0]->x1(), 410.0f);
         QCOMPARE(form.Label2[0]->pos(), letter + QPoint(20, -20));
+    }
+
+    // A finger goes through the same mapping as the pointer (on vertex D, where
+    // the test screen reaches).
+    void fingerDragAtScaleTwo()
+    {
+        Form1 form;
+        showAt(form, QSize(1834, 1374));
+        const PointF d = form.starFigure.vertex[3];
+        const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+        const QPoint at(int(2 * d.x) + 1, int(2 * d.y) + 1);
+        QTest::touchEvent(form.gamen, finger.get()).press(0, at, form.gamen);
+        QCOMPARE(form.dragVertex, 4);
+        QTest::touchEvent(form.gamen, finger.get()).move(0, at + QPoint(20, 40), form.gamen);
+        QTest::touchEvent(form.gamen, finger.get()).release(0, at + QPoint(20, 40), form.gamen);
+        QCOMPARE(form.starFigure.vertex[3].x, d.x + 10);
+        QCOMPARE(form.starFigure.vertex[3].y, d.y + 20);
     }
 
     // F11 toggles full screen from whatever control has the focus; Escape
