@@ -41,12 +41,12 @@ struct Board
     ~Board() { QCoreApplication::processEvents(); }
 
     // What changed on the canvas and its objects. The widget's own update,
-    // queued for the end of the handler, is taken off the queue: sending only
-    // that one posted event would leave the queue to grow by an empty entry
-    // per call.
+    // asked of the window for after the handler, is taken off the queue:
+    // sending only that one posted event would leave the queue to grow by an
+    // empty entry per call.
     void settle()
     {
-        QCoreApplication::removePostedEvents(form.gamen, QEvent::MetaCall);
+        QCoreApplication::removePostedEvents(&form, QEvent::UpdateRequest);
         Canvas::Tiles tiles;
         form.gamen->canvas().takeChangedTiles(tiles);
         form.gamen->overlay().takeDirtyTiles(tiles);
@@ -98,10 +98,13 @@ void runDrag(benchmark::State &state, Board &board, int n, After after = After::
             board.settle();
             break;
         case After::ScreenUpdate:
-            QCoreApplication::removePostedEvents(form.gamen, QEvent::MetaCall);
+            QCoreApplication::removePostedEvents(&form, QEvent::UpdateRequest);
             form.gamen->flush();
             break;
         case After::Paint:
+            // Two turns of the loop: a move soon after the last paint waits
+            // for one, in case more moves are waiting.
+            QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents();
             break;
         }

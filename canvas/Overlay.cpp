@@ -4,6 +4,7 @@
 #include "Overlay.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -35,43 +36,79 @@ std::optional<QLineF> clipped(QLineF l, const QRectF &r)
     return QLineF(l.x1() + t0 * dx, l.y1() + t0 * dy, l.x1() + t1 * dx, l.y1() + t1 * dy);
 }
 
+// A line is invalidated in pieces that reach this far along either axis: about
+// a row of the screen's tiles each, so a diagonal asks for a band along it.
+constexpr double PieceReach = 16;
+
 QRectF paintArea(const QRect &bounds)
 {
     return QRectF(bounds).adjusted(-64, -64, 64, 64);
 }
 
+// A wide line with round ends as one convex outline, filled: cheaper than
+// Qt's stroker, which builds the round caps from curves on every paint.
+QPolygonF capsule(const QLineF &seg, double halfWidth)
+{
+    constexpr int Steps = 8; // per half turn
+    const double length = seg.length();
+    const double ux = length > 0 ? seg.dx() / length : 1, uy = length > 0 ? seg.dy() / length : 0;
+    QPolygonF outline;
+    outline.reserve(2 * (Steps + 1));
+    // Half a turn around each end, from the one side of the line to the other.
+    for (int end = 0; end < 2; ++end) {
+        const QPointF c = end ? seg.p2() : seg.p1();
+        const double base = std::atan2(uy, ux) + (end ? -M_PI / 2 : M_PI / 2);
+        for (int i = 0; i <= Steps; ++i) {
+            const double a = base + M_PI * i / Steps;
+            outline << QPointF(c.x() + halfWidth * std::cos(a), c.y() + halfWidth * std::sin(a));
+        }
+    }
+    return outline;
+}
+
 } // namespace
 
-// A line moved by a few pixels asks for one band, widened by the move, which
-// holds both its old and its new place.
+// A line moved by a few pixels asks for one band around its new place that
+// also holds the old one: at each point the band is widened by how far that
+// point of the line moved, so a side turning about its far end asks for a
+// thin wedge.
 void LineObject::invalidateChange(const Geometry &before) const
 {
     const Geometry now = geometry();
-    const double moved = std::max(std::hypot(now.x1 - before.x1, now.y1 - before.y1),
-                                  std::hypot(now.x2 - before.x2, now.y2 - before.y2));
-    if (before.visible && now.visible && before.width == now.width && moved <= 16) {
-        invalidate(now, moved);
+    const double movedStart = std::hypot(now.x1 - before.x1, now.y1 - before.y1);
+    const double movedEnd = std::hypot(now.x2 - before.x2, now.y2 - before.y2);
+    if (before.visible && now.visible && before.width == now.width && std::max(movedStart, movedEnd) <= 16) {
+        invalidate(now, movedStart, movedEnd);
         return;
     }
     if (before.visible)
-        invalidate(before, 0);
+        invalidate(before, 0, 0);
     if (now.visible)
-        invalidate(now, 0);
+        invalidate(now, 0, 0);
 }
 
-void LineObject::invalidate(const Geometry &g, double extraPad) const
+void LineObject::invalidate(const Geometry &g, double padStart, double padEnd) const
 {
-    const auto seg = clipped(QLineF(g.x1, g.y1, g.x2, g.y2), paintArea(m_owner->m_bounds));
+    const QLineF line(g.x1, g.y1, g.x2, g.y2);
+    const auto seg = clipped(line, paintArea(m_owner->m_bounds));
     if (!seg)
         return;
-    // Short pieces, so a long diagonal asks for a band along it, not its whole box.
-    const double pad = g.width / 2 + 2 + extraPad;
-    const int pieces = std::max(1, int(std::ceil(seg->length() / 48)));
+    // Where the clipped piece lies along the whole line, for the widening.
+    const double length = line.length();
+    const auto along = [&](QPointF p) { return length > 0 ? QLineF(line.p1(), p).length() / length : 0.0; };
+    const double t0 = along(seg->p1()), t1 = along(seg->p2());
+    // A pixel is painted when its centre is inside the line, so none reaches
+    // farther out than half a diagonal.
+    const double pad = g.width / 2.0 + 1;
+    const int pieces = std::max(1, int(std::ceil(std::max(std::abs(seg->dx()), std::abs(seg->dy())) / PieceReach)));
     const double dx = seg->dx() / pieces, dy = seg->dy() / pieces;
     for (int i = 0; i < pieces; ++i) {
         const double ax = seg->x1() + dx * i, ay = seg->y1() + dy * i;
         const double bx = ax + dx, by = ay + dy;
-        m_owner->invalidate(std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad, std::max(ay, by) + pad);
+        const double ta = t0 + (t1 - t0) * i / pieces, tb = t0 + (t1 - t0) * (i + 1) / pieces;
+        const double widen = std::max(padStart + (padEnd - padStart) * ta, padStart + (padEnd - padStart) * tb);
+        const double p = pad + widen;
+        m_owner->invalidate(std::min(ax, bx) - p, std::min(ay, by) - p, std::max(ax, bx) + p, std::max(ay, by) + p);
     }
 }
 
@@ -118,7 +155,7 @@ void Overlay::paint(QPainter &painter, const QRegion &region) const
     painter.setBrush(Qt::NoBrush);
     const QRectF area = paintArea(m_bounds);
     const QRectF regionBox = QRectF(region.boundingRect());
-    // Stroking a wide line costs the whole line whatever the clip, so a line
+    // Filling a wide line costs the whole line whatever the clip, so a line
     // that touches none of the region is left out.
     const auto reaches = [&](const QLineF &seg, double pad) {
         if (!clipped(seg, regionBox.adjusted(-pad, -pad, pad, pad)))
@@ -135,8 +172,15 @@ void Overlay::paint(QPainter &painter, const QRegion &region) const
         const auto seg = clipped(QLineF(line->m_x1, line->m_y1, line->m_x2, line->m_y2), area);
         if (!seg || !reaches(*seg, line->m_width / 2.0 + 2))
             continue;
-        painter.setPen(QPen(QColor::fromRgb(line->m_color), line->m_width, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(*seg);
+        if (line->m_width > 1) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgb(line->m_color));
+            painter.drawConvexPolygon(capsule(*seg, line->m_width / 2.0));
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            painter.setPen(QPen(QColor::fromRgb(line->m_color), line->m_width, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(*seg);
+        }
     }
     const ShapeObject &s = *m_shape;
     if (s.m_visible && area.intersects(QRectF(s.m_left, s.m_top, s.m_width, s.m_height))) {

@@ -51,7 +51,8 @@ private:
     Geometry geometry() const { return { m_x1, m_y1, m_x2, m_y2, m_width, m_visible }; }
     template<typename F> void change(F apply);
     void invalidateChange(const Geometry &before) const;
-    void invalidate(const Geometry &g, double extraPad) const;
+    // padStart and padEnd widen the band at the two ends, and in between in proportion.
+    void invalidate(const Geometry &g, double padStart, double padEnd) const;
 
     Overlay *m_owner;
     const LineObject *m_origin = nullptr;

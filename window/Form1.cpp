@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -24,10 +25,38 @@ namespace {
 
 // The form names the faces the board is designed in; where those are not
 // installed, the IPA P faces stand in for them.
+const std::pair<const char16_t *, const char16_t *> faceSubstitutes[] = {
+    { u"ＭＳ Ｐゴシック", u"IPAPGothic" },
+    { u"ＭＳ Ｐ明朝", u"IPAPMincho" },
+};
+
 void substituteFonts()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    for (const auto &[face, substitute] : faceSubstitutes)
+        QFont::insertSubstitution(QString::fromUtf16(face), QString::fromUtf16(substitute));
+}
+
+// A face that is missing costs the toolkit a search for look-alikes on every
+// first use of it, before it takes the substitute: the controls ask for the
+// substitute itself then.
+void useSubstitutesOfMissingFaces(QWidget *form)
+{
+    QStringList missing;
+    for (const auto &[face, substitute] : faceSubstitutes) {
+        if (!QFontDatabase::hasFamily(QString::fromUtf16(face)))
+            missing << QString::fromUtf16(face);
+    }
+    if (missing.isEmpty())
+        return;
+    QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    widgets << form;
+    for (QWidget *w : widgets) {
+        if (!w->testAttribute(Qt::WA_SetFont) || !missing.contains(w->font().family()))
+            continue;
+        QFont f = w->font();
+        f.setFamilies(QFont::substitutes(f.family()));
+        w->setFont(f);
+    }
 }
 
 // The toolkit's own texts (those of the file dialog, of a text field's menu)
@@ -104,6 +133,7 @@ Form1::Form1(QWidget *parent)
     static const bool canvasRole = (QAccessible::installFactory(canvasAccessible), true);
     Q_UNUSED(canvasRole);
     ui->setupUi(this);
+    useSubstitutesOfMissingFaces(this);
     gatherControls();
     addCanvasObjects();
     setUpScaling();

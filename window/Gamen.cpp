@@ -5,6 +5,7 @@
 
 #include "PixelBlocks.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -41,6 +42,14 @@ int shiftCode(Qt::KeyboardModifiers m)
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
+// A move this soon after the window was last painted (moves faster than 500 a
+// second) waits for one turn of the event loop before the screen follows, so
+// that moves already waiting are handled first and shown in the same frame; a
+// move after a longer pause is shown at once.
+constexpr qint64 GatherAfterNs = 2'000'000;
+// The longest the window's paint is held back so, while moves keep coming.
+constexpr qint64 GatherForNs = 3'000'000;
+
 // Rows of the scaled canvas computed at a time.
 constexpr int BandRows = 32;
 
@@ -56,14 +65,68 @@ Gamen::Gamen(QWidget *parent)
     m_onScreen = m_canvas.image().copy();
     m_canvas.setChangeNotifier([this] { scheduleFlush(); });
     m_overlay.setChangeNotifier([this] { scheduleFlush(); });
+    m_clock.start();
+    watchWindow();
+}
+
+// The canvas follows in the window's own paint, with the letters and labels
+// that the same handlers moved, never in a frame of its own.
+void Gamen::watchWindow()
+{
+    QObject *w = window();
+    if (w == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = w;
+    if (w != this)
+        w->installEventFilter(this);
 }
 
 void Gamen::scheduleFlush()
 {
+    m_changedWhileHeld = true;
     if (m_flushPending)
         return;
     m_flushPending = true;
-    QMetaObject::invokeMethod(this, &Gamen::flush, Qt::QueuedConnection);
+    // The toolkit merges this with its own request for the window.
+    QCoreApplication::postEvent(m_watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool Gamen::presentNow()
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    if (m_holdingSince < 0) {
+        if (!m_flushPending || m_presentedAt < 0 || now - m_presentedAt >= GatherAfterNs)
+            return true;
+        m_holdingSince = now;
+        m_changedWhileHeld = false;
+        return false;
+    }
+    // Held once: again only while handlers keep changing the canvas.
+    if (m_changedWhileHeld && now - m_holdingSince < GatherForNs) {
+        m_changedWhileHeld = false;
+        return false;
+    }
+    m_holdingSince = -1;
+    return true;
+}
+
+bool Gamen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::UpdateRequest || watched != m_watched)
+        return false;
+    if (!presentNow()) {
+        QCoreApplication::postEvent(m_watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        return true;
+    }
+    if (m_flushPending) {
+        flush();
+        // The paint that runs now holds this update too.
+        QCoreApplication::removePostedEvents(m_watched, QEvent::UpdateRequest);
+    }
+    m_presentedAt = m_clock.nsecsElapsed();
+    return false;
 }
 
 void Gamen::flush()
@@ -235,6 +298,14 @@ void Gamen::mouseReleaseEvent(QMouseEvent *e)
 bool Gamen::event(QEvent *e)
 {
     switch (e->type()) {
+    case QEvent::ParentChange:
+        watchWindow();
+        return QWidget::event(e);
+    case QEvent::UpdateRequest:
+        // A canvas that is a window of its own.
+        if (m_watched == this && eventFilter(this, e))
+            return true;
+        return QWidget::event(e);
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:

@@ -7,6 +7,7 @@
 #include "Overlay.h"
 #include "ScaledView.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 // The canvas as a widget: shows the retained image with the overlay objects
@@ -21,7 +22,8 @@ public:
     Canvas &canvas() { return m_canvas; }
     Overlay &overlay() { return m_overlay; }
 
-    // Asks the screen for what changed; runs by itself once the current handler returns.
+    // Asks the screen for what changed; runs by itself when the toolkit is
+    // about to paint the window after the handlers that changed it.
     void flush();
 
     // Screen pixels per canvas pixel. The widget is the canvas times this,
@@ -44,9 +46,14 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scheduleFlush();
+    void watchWindow();
+    // Whether the window's paint, about to run, is to show the canvas now or
+    // after one more turn of the event loop.
+    bool presentNow();
 
     // Of the tiles the canvas reports, those whose pixels differ from what the
     // screen shows or is asked to show; those become what it is asked to show.
@@ -64,6 +71,11 @@ private:
     double m_scale = 1;
     ScaledView m_view;
     bool m_flushPending = false;
+    QElapsedTimer m_clock;
+    qint64 m_presentedAt = -1;   // when the window was last painted, on m_clock
+    qint64 m_holdingSince = -1;  // since when its paint is held back, or -1
+    bool m_changedWhileHeld = false;
+    QObject *m_watched = nullptr;
     int m_touchId = -1;
     QPointF m_touchAt; // where the finger that drags was last
 };
