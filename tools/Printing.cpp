@@ -152,6 +152,7 @@ QString ChooseFile(QWidget *parent, const QString &folder, const QString &fileNa
 // The window at its design size, whatever its size on the screen.
 void Form1::paintPage(QPainter &painter, const QRect &page)
 {
+    const DesignLayout design(*this);
     PaintWindowPage(painter, *this, DesignSize, page);
 }
 
@@ -182,7 +183,12 @@ QString Form1::takeName()
     const QString name = AskForName(this);
     if (name.isEmpty())
         return {};
-    ShowName(Label7, name);
+    {
+        // Fitted to the canvas as the page shows it.
+        const DesignLayout design(*this);
+        ShowName(Label7, name);
+        placeNameLabel();
+    }
     gamen->canvas().takePicture();
     return name;
 }
