@@ -5,7 +5,8 @@
 // bring a whole new canvas to the screen: one copy of the retained image. The
 // cases drive a real window through its handlers, as the canvas widget does,
 // and after each one take what changed on the canvas and its objects. Two
-// further cases add the widget's screen update and the window's paint.
+// further cases add the widget's screen update and the window's paint, the
+// last of them also on a full-HD screen.
 #include "Form1.h"
 #include "Gamen.h"
 
@@ -31,8 +32,9 @@ struct Board
 {
     Form1 form;
 
-    Board()
+    explicit Board(QSize client = QSize(Form1::DesignWidth, Form1::DesignHeight))
     {
+        form.resize(client);
         form.show();
         QCoreApplication::processEvents();
     }
@@ -139,6 +141,13 @@ void Drag_stepWithPaint(benchmark::State &state)
     runDrag(state, board, 1, After::Paint);
 }
 
+// The same on a full 1920 x 1080 screen: the canvas shown 1.57 times enlarged.
+void Drag_stepWithPaintFullHD(benchmark::State &state)
+{
+    Board board(QSize(1920, 1080));
+    runDrag(state, board, 1, After::Paint);
+}
+
 void Right_press(benchmark::State &state)
 {
     Board board;
@@ -237,11 +246,12 @@ QUINTORA_CASE(Extreme_allOnOnePoint, "Extreme/allOnOnePoint");
 QUINTORA_CASE(Extreme_sharpTips, "Extreme/sharpTips");
 QUINTORA_CASE(Drag_stepWithScreenUpdate, "Drag/stepWithScreenUpdate");
 QUINTORA_CASE(Drag_stepWithPaint, "Drag/stepWithPaint");
+QUINTORA_CASE(Drag_stepWithPaintFullHD, "Drag/stepWithPaintFullHD");
 
 const char *const caseOrder[] = { FloorName, "Drag/step", "Drag/nonClear", "RightPress/repaint", "Memo/thickSegment",
                                   "Memo/eraserSegment", "Extreme/oneVertexFar", "Extreme/allVerticesFar",
                                   "Extreme/allOnOnePoint", "Extreme/sharpTips", "Drag/stepWithScreenUpdate",
-                                  "Drag/stepWithPaint" };
+                                  "Drag/stepWithPaint", "Drag/stepWithPaintFullHD" };
 
 // The console table, then every case's time as a multiple of the floor's.
 class RatioReporter : public benchmark::ConsoleReporter

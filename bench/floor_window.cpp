@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The floor of the end-to-end figures: a bare window of the board's size that
-// receives every pointer move and does nothing with it.
+// receives every pointer move and does nothing with it. With --fullscreen it
+// covers the screen, as the board does then.
 #include "WindowGeometry.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
@@ -17,7 +21,12 @@ int main(int argc, char *argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));
     window.setMouseTracking(true);
-    window.setGeometry(WindowGeometry::Left, WindowGeometry::Top, WindowGeometry::Width, WindowGeometry::Height);
-    window.show();
+    if (argc > 1 && std::strcmp(argv[1], "--fullscreen") == 0) {
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        window.showFullScreen();
+    } else {
+        window.setGeometry(WindowGeometry::Left, WindowGeometry::Top, WindowGeometry::Width, WindowGeometry::Height);
+        window.show();
+    }
     return app.exec();
 }

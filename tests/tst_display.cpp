@@ -116,10 +116,20 @@ private Q_SLOTS:
 
     // Every device pixel of the canvas shows the raster pixel its centre falls in:
     // at a whole ratio r each raster pixel is an exact r x r block; at a fractional
-    // one the blocks are one or two device pixels wide, never a blend.
+    // one the blocks are one or two device pixels wide, never a blend. The same
+    // on a board scaled to a larger window, at r times its scale.
+    void rasterShownAsWholePixels_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("917x687") << QSize(917, 687);
+        QTest::newRow("1834x1374, s = 2") << QSize(1834, 1374);
+        QTest::newRow("1280x800, s = 1.16") << QSize(1280, 800);
+    }
     void rasterShownAsWholePixels()
     {
+        QFETCH(QSize, client);
         Form1 form;
+        form.resize(client);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         PaintCounter paints(form.gamen);
@@ -129,9 +139,11 @@ private Q_SLOTS:
 
         const QImage &raster = form.gamen->canvas().image();
         const QImage screen = onScreen(form);
-        auto source = [this](int device, int origin, int size, int &a, int &b) {
+        const double scale = form.scale();
+        const QPoint canvasOrigin = form.gamen->pos();
+        auto source = [&](int device, int origin, int size, int &a, int &b) {
             // A centre exactly on a raster pixel's edge may go either way.
-            const double s = (device + 0.5) / ratio - origin;
+            const double s = ((device + 0.5) / ratio - origin) / scale;
             a = int(std::floor(s));
             b = (s == std::floor(s)) ? a - 1 : a;
             return a >= 0 && b >= 0 && a < size && b < size;
@@ -139,11 +151,11 @@ private Q_SLOTS:
         int checked = 0;
         for (int Y = 0; Y < screen.height(); ++Y) {
             int ya, yb;
-            if (!source(Y, CanvasOrigin.y(), Canvas::Height, ya, yb))
+            if (!source(Y, canvasOrigin.y(), Canvas::Height, ya, yb))
                 continue;
             for (int X = 0; X < screen.width(); ++X) {
                 int xa, xb;
-                if (!source(X, CanvasOrigin.x(), Canvas::Width, xa, xb))
+                if (!source(X, canvasOrigin.x(), Canvas::Width, xa, xb))
                     continue;
                 const QRgb shown = screen.pixel(X, Y);
                 const bool ok = shown == raster.pixel(xa, ya) || shown == raster.pixel(xb, ya)
@@ -157,7 +169,8 @@ private Q_SLOTS:
             }
         }
         // The whole canvas was looked at, a band of half pixels at most excepted.
-        QVERIFY(checked >= int(std::floor(Canvas::Width * ratio) - 1) * int(std::floor(Canvas::Height * ratio) - 1));
+        const double k = ratio * scale;
+        QVERIFY(checked >= int(std::floor(Canvas::Width * k) - 1) * int(std::floor(Canvas::Height * k) - 1));
     }
 
     // The exact block colours at ratio 2, read off the grabbed window.

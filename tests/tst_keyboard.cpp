@@ -317,10 +317,11 @@ void TestKeyboard::escapeLetsTheVertexGo()
 
     key(Qt::Key_B);
     form->setWindowState(Qt::WindowFullScreen);
+    QVERIFY(form->isFullScreen());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(form->gamen, &escape);
-    QVERIFY(!escape.isAccepted());
     QCOMPARE(form->keyVertex, 2);
+    QVERIFY(!form->isFullScreen()); // the window's own Escape
 }
 
 // A ring on the chosen vertex, above the image and never in it, shown only

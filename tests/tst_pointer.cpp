@@ -55,14 +55,15 @@ void TestPointer::pickVertex()
 {
     QFETCH(QPointF, press);
     QFETCH(int, vertex);
-    Pointer pointer(*form);
-    pointer.press(Qt::LeftButton, QPointF(152, 498)); // B picked first: a miss must reset it
-    pointer.release(Qt::LeftButton, QPointF(152, 498));
-    pointer.press(Qt::LeftButton, press);
+    // The handlers themselves: the canvas widget hands them whole canvas
+    // pixels, but their reach is defined for any position.
+    form->gamen_MouseDown(1, 0, 152, 498); // B picked first: a miss must reset it
+    form->gamen_MouseUp(1, 0, 152, 498);
+    form->gamen_MouseDown(1, 0, float(press.x()), float(press.y()));
     QCOMPARE(form->dragVertex, vertex);
     QCOMPARE(form->lastX, float(press.x()));
     QCOMPARE(form->lastY, float(press.y()));
-    pointer.release(Qt::LeftButton, press);
+    form->gamen_MouseUp(1, 0, float(press.x()), float(press.y()));
     QCOMPARE(form->dragVertex, 0);
 }
 

@@ -209,6 +209,17 @@ private:
 
     bool serviceAnswers() const { return Run(QStringLiteral("cupsctl"), {}); }
 
+    // The page of a print, as the PDF reader draws it.
+    QImage pageOfPrint(const QString &name)
+    {
+        const PrintDialogs::Seen seen = print(name);
+        if (!seen.messages.isEmpty())
+            return {};
+        QString pdf;
+        waitForPage(&pdf);
+        return Rasterise(pdf, 100, QDir(scratch.path()));
+    }
+
     // The PDF queue present, the default, accepting, enabled and open to all.
     void readyQueue()
     {
@@ -270,6 +281,25 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         checkPrints(name);
+    }
+
+    // The page shows the board in its own layout, whatever the window's size.
+    void pageIsTheSameAtAnyWindowSize()
+    {
+        const QImage own = pageOfPrint(QStringLiteral("大きさ"));
+        QVERIFY(!own.isNull());
+        form->resize(1920, 1080);
+        QTRY_COMPARE(form->scale(), 1080 / 687.0);
+        const QImage large = pageOfPrint(QStringLiteral("大きさ"));
+        form->resize(800, 600);
+        QTRY_VERIFY(form->scale() < 1);
+        const QImage small = pageOfPrint(QStringLiteral("大きさ"));
+        form->resize(917, 687);
+        QTRY_COMPARE(form->scale(), 1.0);
+        QCOMPARE(large.size(), own.size());
+        QCOMPARE(small.size(), own.size());
+        QVERIFY2(MeanDifference(large, own, own.rect()) == 0, qPrintable(QString::number(MeanDifference(large, own, own.rect()))));
+        QVERIFY2(MeanDifference(small, own, own.rect()) == 0, qPrintable(QString::number(MeanDifference(small, own, own.rect()))));
     }
 
     // On the queue's A4 paper, the page sent to the printer and the page that

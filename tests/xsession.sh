@@ -1,10 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Quintora authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server and a look at its screen.
-# Sourced; defines start_x, stop_x, snap and pixel.
+# Sourced; defines start_x, stop_x, snap and pixel. SCREEN_W and SCREEN_H
+# give the screen's size.
 
 XVFB_PID=
 XDIR=$(mktemp -d)
+SCREEN_W=${SCREEN_W:-1024}
+SCREEN_H=${SCREEN_H:-768}
 
 start_x() {
     command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || {
@@ -12,7 +15,7 @@ start_x() {
         exit 77
     }
     exec 9<> "$XDIR/displayfd"
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp >"$XDIR/xvfb.log" 2>&1 &
+    Xvfb -displayfd 9 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >"$XDIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local n=
     for _ in $(seq 100); do
@@ -38,7 +41,7 @@ snap() {
 
 # pixel FILE X Y: "R G B" of a screen pixel.
 pixel() {
-    od -An -tu1 -j $((($3 * 1024 + $2) * 3)) -N3 "$1" | awk '{print $1, $2, $3}'
+    od -An -tu1 -j $((($3 * SCREEN_W + $2) * 3)) -N3 "$1" | awk '{print $1, $2, $3}'
 }
 
 # wait_for SECONDS COMMAND...: retries until the command succeeds.

@@ -154,7 +154,10 @@ void Form1::paintPage(QPainter &painter, const QRect &page)
 {
     // The focus ring and the ring on a chosen vertex are for the screen only.
     ShowKeyboardMarks(false);
-    PaintWindowPage(painter, *this, DesignSize, page);
+    {
+        const DesignLayout design(*this);
+        PaintWindowPage(painter, *this, DesignSize, page);
+    }
     ShowKeyboardMarks(true);
 }
 
@@ -185,7 +188,12 @@ QString Form1::takeName()
     const QString name = AskForName(this);
     if (name.isEmpty())
         return {};
-    ShowName(Label7, name);
+    {
+        // Fitted to the canvas as the page shows it.
+        const DesignLayout design(*this);
+        ShowName(Label7, name);
+        placeNameLabel();
+    }
     gamen->canvas().takePicture();
     return name;
 }

@@ -134,9 +134,9 @@ Form1::Form1(QWidget *parent)
     Q_UNUSED(canvasRole);
     ui->setupUi(this);
     useSubstitutesOfMissingFaces(this);
-    setFixedSize(size());
     gatherControls();
     addCanvasObjects();
+    setUpScaling();
     connectHandlers();
     SetUpKeyboard();
     Form_Load();
@@ -259,8 +259,17 @@ void Form1::placeValueLabel(int k)
 {
     static constexpr int designLeft[6] = { 860, 860, 860, 864, 864, 864 };
     QLabel *label = Label5[k];
-    label->adjustSize();
-    const int right = Label6[k]->x();
-    label->move(std::min(designLeft[k], right - label->width()), label->y());
+    Place &place = placeOf(label);
+    const QSize size = m_scale == 1 ? label->sizeHint() : designTextSize(label);
+    const int right = placeOf(Label6[k]).rect.left();
+    place.rect = QRect(QPoint(std::min(designLeft[k], right - size.width()), place.rect.top()), size);
+    applyPlace(place);
+}
+
+void Form1::placeNameLabel()
+{
+    Place &place = placeOf(Label7);
+    place.rect.setSize(m_scale == 1 ? Label7->sizeHint() : designTextSize(Label7));
+    applyPlace(place);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "StarFigure.h"
+#include "WindowGeometry.h"
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 class QCheckBox;
 class QLabel;
 class QPainter;
+class QScrollBar;
 class QPushButton;
 class QRadioButton;
 class Announcer;
@@ -159,14 +161,76 @@ public:
     // The one page that the printer and a saved PDF both get.
     void paintPage(QPainter &painter, const QRect &page);
 
+    // Sizes the name label to its text at the board's scale.
+    void placeNameLabel();
+
+    // The board on any screen: the layout above, times one scale s that fits
+    // the window, centred. The size it is laid out for.
+    static constexpr int DesignWidth = WindowGeometry::Width;
+    static constexpr int DesignHeight = WindowGeometry::Height;
+    static constexpr double SmallestScale = 0.5;
+    double scale() const { return m_scale; }
+    // Where the board's top-left corner stands in the window.
+    QPointF boardOrigin() const { return m_origin; }
+    // The board laid out at `s` from the window's top-left corner until a
+    // call with 0 puts it back at the window's own size.
+    void layoutAt(double s);
+    // While one lives, the board is in its design layout at the window's
+    // top-left corner, whatever the window's size: what a print shows.
+    class DesignLayout
+    {
+    public:
+        explicit DesignLayout(Form1 &form) : m_form(form) { m_form.layoutAt(1); }
+        ~DesignLayout() { m_form.layoutAt(0); }
+        DesignLayout(const DesignLayout &) = delete;
+        DesignLayout &operator=(const DesignLayout &) = delete;
+
+    private:
+        Form1 &m_form;
+    };
+    // Opens the window: at its design size and place where that fits the
+    // screen, maximised otherwise, or full screen.
+    void showOnScreen(bool fullScreen);
+    void toggleFullScreen();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void gatherControls();
     void addCanvasObjects();
     void connectHandlers();
     void SetUpKeyboard();
     void placeValueLabel(int k);
+    void placeLetter(int k);
     QString takeName();
     void savePdf(const QString &name);
 
+    // Every control's rectangle and font size at scale 1, in its parent's
+    // pixels, recorded once the form is built, with the keys and scroll bars
+    // of the scaled board.
+    struct Place
+    {
+        QWidget *widget;
+        QRect rect;
+        qreal points;
+        int pixels;
+    };
+    void setUpScaling();
+    Place &placeOf(const QWidget *widget);
+    void applyPlace(const Place &place);
+    QRect scaled(const QRect &design, bool onWindow) const;
+    QSize designTextSize(const QLabel *label) const;
+    void layoutForSize();
+    void applyScale(double s, QPointF origin);
+
     std::unique_ptr<Ui::Form1> ui;
+    std::vector<Place> m_design;
+    double m_scale = 1;
+    QPointF m_origin;
+    int m_designHeld = 0;
+    QScrollBar *m_hScroll = nullptr;
+    QScrollBar *m_vScroll = nullptr;
+    QRect m_normalGeometry;
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -49,6 +50,9 @@ int shiftCode(Qt::KeyboardModifiers m)
 constexpr qint64 GatherAfterNs = 2'000'000;
 // The longest the window's paint is held back so, while moves keep coming.
 constexpr qint64 GatherForNs = 3'000'000;
+
+// Rows of the scaled canvas computed at a time.
+constexpr int BandRows = 32;
 
 } // namespace
 
@@ -133,7 +137,50 @@ void Gamen::flush()
     m_canvas.takeChangedTiles(reported);
     keepChangedTiles(reported, tiles);
     m_overlay.takeDirtyTiles(tiles);
-    update(tiles.region());
+    update(toWidget(tiles.region()));
+}
+
+void Gamen::setScale(double s)
+{
+    if (s == m_scale)
+        return;
+    m_scale = s;
+    update();
+}
+
+QPointF Gamen::canvasPoint(QPointF widgetPos) const
+{
+    return QPointF(std::floor(widgetPos.x() / m_scale), std::floor(widgetPos.y() / m_scale));
+}
+
+QRegion Gamen::toWidget(const QRegion &canvasRegion) const
+{
+    if (m_scale == 1)
+        return canvasRegion;
+    const double s = m_scale;
+    // Every screen pixel whose centre, or whose area when reduced, falls in
+    // the rectangle.
+    QRegion out;
+    for (const QRect &r : canvasRegion) {
+        const int left = int(std::floor(r.left() * s)), top = int(std::floor(r.top() * s));
+        const int right = int(std::ceil((r.right() + 1) * s)), bottom = int(std::ceil((r.bottom() + 1) * s));
+        out += QRect(left, top, right - left, bottom - top);
+    }
+    return out;
+}
+
+QRegion Gamen::toCanvas(const QRegion &widgetRegion) const
+{
+    if (m_scale == 1)
+        return widgetRegion;
+    const double s = m_scale;
+    QRegion out;
+    for (const QRect &r : widgetRegion) {
+        const int left = int(std::floor(r.left() / s)) - 1, top = int(std::floor(r.top() / s)) - 1;
+        const int right = int(std::ceil((r.right() + 1) / s)) + 1, bottom = int(std::ceil((r.bottom() + 1) / s)) + 1;
+        out += QRect(left, top, right - left, bottom - top);
+    }
+    return out;
 }
 
 void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
@@ -176,8 +223,13 @@ void Gamen::paintEvent(QPaintEvent *event)
     // On a page (a PDF, a printer) every canvas pixel is a filled square,
     // since viewers and printers smooth an embedded image.
     if (painter.paintEngine()->type() != QPaintEngine::Raster) {
+        painter.scale(m_scale, m_scale);
         PaintPixelBlocks(painter, image);
-        m_overlay.paint(painter, event->region());
+        m_overlay.paint(painter, toCanvas(event->region()));
+        return;
+    }
+    if (m_scale != 1) {
+        paintScaled(painter, event->region());
         return;
     }
     // A view of each rectangle, not the whole image with a source rectangle:
@@ -191,9 +243,38 @@ void Gamen::paintEvent(QPaintEvent *event)
     m_overlay.paint(painter, event->region());
 }
 
-QPointF Gamen::canvasPoint(QPointF widgetPos) const
+// Scaled in our own tables, never by the painter's image scaling: a move of
+// the drag changes a few tiles, and only their blocks are computed again.
+void Gamen::paintScaled(QPainter &painter, const QRegion &region)
 {
-    return widgetPos;
+    // Worked in the pixels of the device itself, which the widget's corner
+    // need not meet exactly.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    const QPointF corner(toDevice.dx(), toDevice.dy());
+    const QPoint first(int(std::floor(corner.x())), int(std::floor(corner.y())));
+    const QPoint end(int(std::ceil(corner.x() + width() * ratio)), int(std::ceil(corner.y() + height() * ratio)));
+    m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(),
+                       QSize(end.x() - first.x(), end.y() - first.y()));
+    const QRect view = m_view.rect();
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
+                              * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
+    for (const QRect &r : region) {
+        const int left = int(std::floor(r.left() * ratio + corner.x())), top = int(std::floor(r.top() * ratio + corner.y()));
+        const int right = int(std::ceil((r.right() + 1) * ratio + corner.x()));
+        const int bottom = int(std::ceil((r.bottom() + 1) * ratio + corner.y()));
+        const QRect d = QRect(left - first.x(), top - first.y(), right - left, bottom - top) & view;
+        // In bands of a few rows, each drawn while it is still in the cache.
+        for (int y = d.top(); y <= d.bottom(); y += BandRows) {
+            const QRect band(d.left(), y, d.width(), std::min(BandRows, d.bottom() + 1 - y));
+            painter.drawImage(band.topLeft() + first, m_view.render(m_canvas.image(), band));
+        }
+    }
+    painter.restore();
+    // The overlay at the screen's own resolution, its widths scaled with it.
+    painter.scale(m_scale, m_scale);
+    m_overlay.paint(painter, toCanvas(region));
 }
 
 namespace {

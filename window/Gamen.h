@@ -5,6 +5,7 @@
 
 #include "Canvas.h"
 #include "Overlay.h"
+#include "ScaledView.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -25,7 +26,12 @@ public:
     // about to paint the window after the handlers that changed it.
     void flush();
 
-    // Where a position on the widget lands in canvas pixels.
+    // Screen pixels per canvas pixel. The widget is the canvas times this,
+    // and the canvas itself never knows it.
+    double scale() const { return m_scale; }
+    void setScale(double s);
+    // The canvas pixel under a position on the widget; outside the canvas the
+    // same rule, unclamped.
     QPointF canvasPoint(QPointF widgetPos) const;
 
 Q_SIGNALS:
@@ -65,12 +71,18 @@ private:
     // Of the tiles the canvas reports, those whose pixels differ from what the
     // screen shows or is asked to show; those become what it is asked to show.
     void keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into);
+    // Canvas rectangles on the widget and back, widened to whole pixels of either.
+    QRegion toWidget(const QRegion &canvasRegion) const;
+    QRegion toCanvas(const QRegion &widgetRegion) const;
+    void paintScaled(QPainter &painter, const QRegion &region);
 
     Canvas m_canvas;
     Overlay m_overlay;
     // The canvas pixels as last asked of the screen: a drag repaints every
     // sector on each move, mostly to the same pixels as before.
     QImage m_onScreen;
+    double m_scale = 1;
+    ScaledView m_view;
     bool m_flushPending = false;
     QElapsedTimer m_clock;
     qint64 m_presentedAt = -1;   // when the window was last painted, on m_clock

@@ -141,18 +141,23 @@ void Form1::PlaceLetters()
 {
     for (int k = 0; k < 5; ++k) {
         letterPosition[k] = InitialLetterPosition(starFigure, k);
-        Label2[k]->move(widgetCoordinate(letterPosition[k].x), widgetCoordinate(letterPosition[k].y));
+        placeLetter(k);
     }
     if (keyVertex != 0)
         PlaceMarker();
+}
+
+void Form1::placeLetter(int k)
+{
+    const float s = float(scale());
+    Label2[k]->move(widgetCoordinate(letterPosition[k].x * s), widgetCoordinate(letterPosition[k].y * s));
 }
 
 void Form1::MoveVertex(int n, float dx, float dy)
 {
     ::MoveVertex(starFigure, letterPosition, n, dx, dy);
     const PointF v = starFigure.vertex[n - 1];
-    const PointF letter = letterPosition[n - 1];
-    Label2[n - 1]->move(widgetCoordinate(letter.x), widgetCoordinate(letter.y));
+    placeLetter(n - 1);
     Line1[SideStartingAt(n)]->setStart(v.x, v.y);
     Line1[SideEndingAt(n)]->setEnd(v.x, v.y);
     if (n == keyVertex)

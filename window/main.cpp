@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Form1.h"
-#include "WindowGeometry.h"
 
 #include <QApplication>
 
@@ -46,10 +45,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
     Form1 window;
-    window.setGeometry(WindowGeometry::Left, WindowGeometry::Top, WindowGeometry::Width, WindowGeometry::Height);
-    if (options.fullScreen)
-        window.showFullScreen();
-    else
-        window.show();
+    window.showOnScreen(options.fullScreen);
     return app.exec();
 }
