@@ -114,13 +114,16 @@ void LineObject::invalidate(const Geometry &g, double padStart, double padEnd) c
 
 void ShapeObject::invalidate() const
 {
-    m_owner->invalidate(m_left - 2, m_top - 2, m_left + m_width + 2, m_top + m_height + 2);
+    const float pad = 2 + m_outlineWidth / 2.f;
+    m_owner->invalidate(m_left - pad, m_top - pad, m_left + m_width + pad, m_top + m_height + pad);
 }
 
 Overlay::Overlay(QRect bounds)
     : m_bounds(bounds)
     , m_shape(new ShapeObject(this))
+    , m_marker(new ShapeObject(this))
 {
+    m_marker->m_visible = false;
 }
 
 Overlay::~Overlay() = default;
@@ -182,12 +185,13 @@ void Overlay::paint(QPainter &painter, const QRegion &region) const
             painter.drawLine(*seg);
         }
     }
-    const ShapeObject &s = *m_shape;
-    if (s.m_visible && area.intersects(QRectF(s.m_left, s.m_top, s.m_width, s.m_height))) {
-        const double d = std::min(s.m_width, s.m_height);
-        const QPointF centre(s.m_left + s.m_width / 2.0, s.m_top + s.m_height / 2.0);
-        painter.setPen(QPen(QColor::fromRgb(s.m_outline), 1));
-        painter.drawEllipse(centre, d / 2.0, d / 2.0);
+    for (const ShapeObject *s : { m_shape.get(), m_marker.get() }) {
+        if (s->m_visible && area.intersects(QRectF(s->m_left, s->m_top, s->m_width, s->m_height))) {
+            const double d = std::min(s->m_width, s->m_height);
+            const QPointF centre(s->m_left + s->m_width / 2.0, s->m_top + s->m_height / 2.0);
+            painter.setPen(QPen(QColor::fromRgb(s->m_outline), s->m_outlineWidth));
+            painter.drawEllipse(centre, d / 2.0, d / 2.0);
+        }
     }
     painter.restore();
 }

@@ -62,8 +62,8 @@ private:
     bool m_visible = true;
 };
 
-// The eraser cursor: a one-pixel circle as wide as the smaller side of its box,
-// centred in the box.
+// A circle as wide as the smaller side of its box, centred in the box: the
+// eraser cursor (one pixel wide) and the mark of the vertex chosen by keyboard.
 class ShapeObject
 {
 public:
@@ -79,6 +79,7 @@ public:
     void setHeight(float v) { change([&] { m_height = v; }); }
     void setVisible(bool v) { if (v != m_visible) change([&] { m_visible = v; }); }
     void setOutlineColor(QRgb c) { change([&] { m_outline = c; }); }
+    void setOutlineWidth(int w) { change([&] { m_outlineWidth = w; }); }
 
 private:
     friend class Overlay;
@@ -89,6 +90,7 @@ private:
     Overlay *m_owner;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     QRgb m_outline = 0xff000000;
+    int m_outlineWidth = 1;
     bool m_visible = true;
 };
 
@@ -104,6 +106,8 @@ public:
     // takes its colour, width and ends, starts hidden and stacks with it.
     LineObject *addLine(const LineObject *lookOf = nullptr);
     ShapeObject *shape() { return m_shape.get(); }
+    // Above the eraser cursor; hidden until shown.
+    ShapeObject *marker() { return m_marker.get(); }
 
     // Paints the objects that reach into `region`; the painter is clipped to it.
     void paint(QPainter &painter, const QRegion &region) const;
@@ -122,6 +126,7 @@ private:
     QRect m_bounds;
     std::vector<std::unique_ptr<LineObject>> m_lines;
     std::unique_ptr<ShapeObject> m_shape;
+    std::unique_ptr<ShapeObject> m_marker;
     // In tiles over the canvas: an object moved by a pixel asks for a few
     // tiles, and many such requests cost no more to merge.
     Canvas::Tiles m_dirty;

@@ -3,6 +3,7 @@
 
 // What a screen reader learns about the window, read through Qt's
 // accessibility interfaces, and the order in which Tab visits the controls.
+#include "Announcer.h"
 #include "Form1.h"
 #include "Gamen.h"
 
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -31,8 +34,6 @@ QStringList names(const QList<QWidget *> &widgets)
     return list;
 }
 
-// Top row left to right (each group's upper line before its lower line), then
-// the right-hand column from top to bottom.
 QStringList nameChanges;
 void recordNameChange(QAccessibleEvent *event)
 {
@@ -40,12 +41,33 @@ void recordNameChange(QAccessibleEvent *event)
         nameChanges << event->object()->objectName();
 }
 
+// Top row left to right (each group's upper line before its lower line), then
+// the right-hand column from top to bottom, then the canvas.
+// What the announcer said, one entry per announcement, and how often it was shown anew.
+QStringList announced;
+int announcerShown = 0;
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    if (!qobject_cast<Announcer *>(event->object()))
+        return;
+    if (event->type() == QAccessible::NameChanged)
+        announced << event->accessibleInterface()->text(QAccessible::Name);
+    if (event->type() == QAccessible::ObjectShow)
+        ++announcerShown;
+}
+
+void hover(QWidget *canvas, QPointF p, Qt::MouseButtons held)
+{
+    QMouseEvent e(QEvent::MouseMove, p, canvas->mapToGlobal(p), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &e);
+}
+
 const QStringList layoutOrder = {
     "Command5", "Option2_0", "Option2_1", "Option2_2", "Option2_3",
     "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4",
     "Command3", "Option1_4", "Option1_5", "Option1_6", "Option1_10", "Option1_11", "Option1_7",
     "Option1_0", "Option1_1", "Option1_2", "Option1_8", "Option1_9", "Option1_3",
-    "Command6", "Command1", "Command4", "Check2_0", "Check2_1", "Check3", "Command2",
+    "Command6", "Command1", "Command4", "Check2_0", "Check2_1", "Check3", "Command2", "gamen",
 };
 
 } // namespace
@@ -138,6 +160,85 @@ private Q_SLOTS:
         QCOMPARE(values, (QStringList{ "Label5_0", "Label5_1", "Label5_2" }));
     }
 
+    // A dragged vertex is announced with what the window shows of it.
+    void announcementSaysWhatChanged_data()
+    {
+        QTest::addColumn<bool>("angles");
+        QTest::addColumn<bool>("total");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("angles and total shown") << true << true << QStringLiteral("Ｂ 34°、合計 180°");
+        QTest::newRow("angles shown") << true << false << QStringLiteral("Ｂ 34°");
+        QTest::newRow("total shown") << false << true << QStringLiteral("Ｂ、合計 180°");
+        QTest::newRow("nothing shown") << false << false << QStringLiteral("Ｂ");
+    }
+    void announcementSaysWhatChanged()
+    {
+        QFETCH(bool, angles);
+        QFETCH(bool, total);
+        QFETCH(QString, said);
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Check2[0]->setChecked(angles);
+        form.Check2[1]->setChecked(total);
+        QTest::mousePress(form.gamen, Qt::LeftButton, {}, QPoint(150, 500));
+        QTest::mouseMove(form.gamen, QPoint(400, 500));
+        QTest::mouseRelease(form.gamen, Qt::LeftButton, {}, QPoint(400, 500));
+        QAccessibleInterface *iface = accessible(form.announcer);
+        QCOMPARE(iface->role(), QAccessible::Notification);
+        QCOMPARE(iface->text(QAccessible::Name), said);
+        QVERIFY(accessible(&form)->indexOfChild(iface) >= 0);
+    }
+
+    // Through the real bridge: one announcement at the end of a pointer drag
+    // however many moves it had, one after each key move, and one for each
+    // finger lifted off a vertex.
+    void oneAnnouncementPerDragEnd()
+    {
+        if (!qEnvironmentVariableIsSet("TST_ACCESSIBILITY_BRIDGE"))
+            QSKIP("needs the accessibility bus");
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(QAccessible::isActive());
+        QTest::mouseClick(form.Check2[0], Qt::LeftButton);
+        QTest::mouseClick(form.Check2[1], Qt::LeftButton);
+        announced.clear();
+        announcerShown = 0;
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAnnouncement);
+
+        QTest::mousePress(form.gamen, Qt::LeftButton, {}, QPoint(150, 500));
+        for (int x = 160; x <= 400; x += 10)
+            hover(form.gamen, QPointF(x, 500), Qt::LeftButton);
+        const QStringList duringTheDrag = announced;
+        QTest::mouseRelease(form.gamen, Qt::LeftButton, {}, QPoint(400, 500));
+        const QStringList afterTheDrag = announced;
+
+        // Straight to the canvas: a window manager may not give the window the focus.
+        QTest::keyClick(form.gamen, Qt::Key_C);
+        const QStringList afterTheChoice = announced;
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(form.gamen, Qt::Key_Up, Qt::ShiftModifier);
+        const QStringList afterTheKeys = announced;
+
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QTest::touchEvent(form.gamen, device.get()).press(0, QPoint(400, 100), form.gamen).press(1, QPoint(650, 550), form.gamen);
+        QTest::touchEvent(form.gamen, device.get()).move(0, QPoint(410, 100), form.gamen).move(1, QPoint(660, 550), form.gamen);
+        QTest::touchEvent(form.gamen, device.get()).move(0, QPoint(420, 100), form.gamen).move(1, QPoint(670, 550), form.gamen);
+        QTest::touchEvent(form.gamen, device.get()).release(0, QPoint(420, 100), form.gamen).release(1, QPoint(670, 550), form.gamen);
+        QAccessible::installUpdateHandler(previous);
+
+        QCOMPARE(duringTheDrag, QStringList());
+        QCOMPARE(afterTheDrag, QStringList{ QStringLiteral("Ｂ 34°、合計 180°") });
+        QCOMPARE(afterTheChoice, afterTheDrag);
+        QCOMPARE(afterTheKeys.size(), 4);
+        QVERIFY(afterTheKeys[3].startsWith(QStringLiteral("Ｃ ")));
+        QCOMPARE(announced.size(), 6);
+        QVERIFY(announced[4].startsWith(QStringLiteral("Ａ ")));
+        QVERIFY(announced[5].startsWith(QStringLiteral("Ｅ ")));
+        QCOMPARE(announcerShown, announced.size());
+    }
+
     void canvasIsADescribedPicture()
     {
         Form1 form;
@@ -146,6 +247,7 @@ private Q_SLOTS:
         QCOMPARE(canvas->role(), QAccessible::Canvas);
         QCOMPARE(canvas->text(QAccessible::Name), QStringLiteral("星形の図"));
         QVERIFY(canvas->text(QAccessible::Description).contains(QStringLiteral("ドラッグ")));
+        QVERIFY(canvas->text(QAccessible::Description).contains(QStringLiteral("矢印キー")));
         // A reader walking the window's tree finds it, and the letters inside it.
         QAccessibleInterface *window = accessible(&form);
         QVERIFY(window->indexOfChild(canvas) >= 0);
@@ -173,9 +275,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("visited");
         const QStringList right = { "Command6", "Command1", "Command4", "Check2_0", "Check2_1", "Check3", "Command2" };
         QTest::newRow("after load")
-            << false << (QStringList{ "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3" } + right);
+            << false << (QStringList{ "gamen", "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3" } + right);
         QTest::newRow("memo pen on, enters the palette at the selected pen")
-            << true << (QStringList{ "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3", "Option1_0" } + right);
+            << true << (QStringList{ "gamen", "Command5", "Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Command3", "Option1_0" } + right);
     }
     void tabVisitsTheEnabledControls()
     {

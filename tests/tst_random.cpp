@@ -99,6 +99,23 @@ QString brokenRule(const Form1 &form)
     return {};
 }
 
+// With no button and no finger down, nothing may follow the pointer.
+QString stuckWithNothingHeld(const Form1 &form)
+{
+    if (form.dragVertex != 0 || form.penDown != 0 || form.lineDragging != 0)
+        return QStringLiteral("nothing held, yet dragVertex %1, penDown %2, lineDragging %3")
+                .arg(form.dragVertex).arg(form.penDown).arg(form.lineDragging);
+    for (const Form1::Finger &f : form.fingers) {
+        if (f.id >= 0)
+            return QStringLiteral("no finger down, yet finger %1 is followed").arg(f.id);
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (!form.Check1[i]->isChecked() && (form.Line4[i]->x1() != 1000 || form.Line4[i]->x2() != 1000))
+            return QStringLiteral("free slot %1 shows a line").arg(i + 1);
+    }
+    return {};
+}
+
 // What a reset must bring back, as far as a fresh board shows it.
 QString differsFromFresh(const Form1 &form, const QImage &freshImage)
 {
@@ -161,6 +178,8 @@ public:
             m_touch[0] && !m_touch[1] ? 1 : 0, // second finger down
             m_touch[1] ? 3 : 0,                // second finger moves or lifts
             touching ? 1 : 0,                  // the system cancels the touch
+            4,                                 // Space or Enter on a control, also while a press is held
+            6,                                 // a key on the canvas
         };
         int total = 0;
         for (int w : weights)
@@ -205,13 +224,22 @@ public:
         case 10:
             action.what = m_random.bounded(3) ? touchMove(1) : touchRelease(1);
             break;
-        default:
+        case 11:
             action.what = touchCancel();
+            break;
+        case 12:
+            action = keyControl();
+            break;
+        default:
+            action.what = canvasKey();
             break;
         }
         QCoreApplication::processEvents();
         return action;
     }
+
+    // No mouse button and no finger down.
+    bool idle() const { return m_held == Qt::NoButton && !m_touch[0] && !m_touch[1]; }
 
     // Lets go of everything, so that the next test starts with nothing held.
     void letGo()
@@ -227,7 +255,7 @@ public:
     struct Counts
     {
         int clicks = 0, resets = 0, presses = 0, heldMoves = 0, hovers = 0, fingerMoves = 0, cancels = 0;
-        int dragSteps = 0, strokes = 0, lines = 0;
+        int dragSteps = 0, strokes = 0, lines = 0, keys = 0;
     } counts;
 
 private:
@@ -304,6 +332,35 @@ private:
                                                                 : true;
         counts.resets += control == m_form.Command1;
         return { QStringLiteral("click %1").arg(control->objectName()), control == m_form.Command1, !reached };
+    }
+
+    // The keys do what a click does, and they reach a control while a
+    // press on the canvas is held, which a click cannot.
+    Action keyControl()
+    {
+        std::vector<QAbstractButton *> enabled;
+        for (QAbstractButton *c : m_controls)
+            if (c->isEnabled() && (c != m_form.Command1 || m_random.bounded(12) == 0))
+                enabled.push_back(c);
+        QAbstractButton *control = enabled[m_random.bounded(quint32(enabled.size()))];
+        const Qt::Key key = m_random.bounded(2) ? Qt::Key_Space : Qt::Key_Return;
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, key);
+        counts.resets += control == m_form.Command1;
+        return { QStringLiteral("%1 on %2").arg(key == Qt::Key_Space ? "Space" : "Enter", control->objectName()),
+                 control == m_form.Command1 && idle(), false };
+    }
+
+    QString canvasKey()
+    {
+        static constexpr Qt::Key keys[] = { Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D, Qt::Key_E, Qt::Key_3,
+                                            Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Escape };
+        const Qt::Key key = keys[m_random.bounded(quint32(std::size(keys)))];
+        const Qt::KeyboardModifiers shift = m_random.bounded(3) ? Qt::NoModifier : Qt::ShiftModifier;
+        m_canvas->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_canvas, key, shift);
+        ++counts.keys;
+        return QStringLiteral("key %1 on the canvas").arg(QKeySequence(key | shift).toString());
     }
 
     QString press()
@@ -485,6 +542,8 @@ void TestRandom::randomUse()
         recent[n % recent.size()] = action.what;
         // A click that misses would leave the run testing less than it claims.
         QString broken = action.missed ? QStringLiteral("the click did not reach its control") : brokenRule(*form);
+        if (broken.isEmpty() && pupils.idle())
+            broken = stuckWithNothingHeld(*form);
         if (broken.isEmpty() && action.reset)
             broken = differsFromFresh(*form, freshImage);
         if (!broken.isEmpty()) {
@@ -499,9 +558,9 @@ void TestRandom::randomUse()
     pupils.letGo();
     const Pupils::Counts &c = pupils.counts;
     qInfo("seed %u: %d clicks (%d resets), %d presses, %d held moves, %d hovers, %d finger moves, "
-          "%d touches cancelled; %d drag steps, %d memo segments, %d lines finished",
-          seed, c.clicks, c.resets, c.presses, c.heldMoves, c.hovers, c.fingerMoves, c.cancels, c.dragSteps, c.strokes,
-          c.lines);
+          "%d touches cancelled, %d canvas keys; %d drag steps, %d memo segments, %d lines finished",
+          seed, c.clicks, c.resets, c.presses, c.heldMoves, c.hovers, c.fingerMoves, c.cancels, c.keys, c.dragSteps,
+          c.strokes, c.lines);
 }
 
 // Where each vertex is dragged, A to E; the way back runs from E to A.

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Announcer.h"
 #include "Board.h"
 
 #include <QCheckBox>
@@ -100,7 +101,8 @@ void TestWindow::captionsAreTheTexts()
     }
 }
 
-// The window's own controls, with the angle rows shown, as one sees them all.
+// The window's own controls, with the angle rows shown, as one sees them all
+// (the screen reader's announcer takes no room and draws nothing).
 QWidgetList TestWindow::controls() const
 {
     QTest::mouseClick(form->Check2[0], Qt::LeftButton);
@@ -108,7 +110,7 @@ QWidgetList TestWindow::controls() const
     QWidgetList all;
     for (QObject *child : form->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (w && w->isVisible())
+        if (w && w->isVisible() && !qobject_cast<Announcer *>(w))
             all.append(w);
     }
     return all;

@@ -33,6 +33,10 @@ void Form1::FindFreeSlot()
 void Form1::Command5_Click()
 {
     if (lineMode == 0) {
+        // A line begun before the mode was switched off is over: the search
+        // may find another slot, and its line would stay on the canvas.
+        if (lineDragging == 1)
+            LineWithdraw();
         FindFreeSlot();
         if (lineSlot == 0)
             return;
@@ -91,4 +95,15 @@ void Form1::LineRelease(float x, float y)
     FindFreeSlot();
     if (lineSlot == 0)
         Command5_Click();
+}
+
+// A line whose mode was switched off before its release: its slot stays
+// free, so its line goes back off the canvas (a reset has already put it there).
+void Form1::LineWithdraw()
+{
+    if (lineSlot != 0) {
+        Line4[lineSlot - 1]->setX1(OffCanvasX);
+        Line4[lineSlot - 1]->setX2(OffCanvasX);
+    }
+    lineDragging = 0;
 }

@@ -71,7 +71,12 @@ void Form1::MemoPress()
 
 void Form1::MemoStroke(float x, float y)
 {
-    gamen->canvas().line(lastX, lastY, x, y, QBColor(penColor));
+    MemoSegment(lastX, lastY, x, y);
+}
+
+void Form1::MemoSegment(float fromX, float fromY, float x, float y)
+{
+    gamen->canvas().line(fromX, fromY, x, y, QBColor(penColor));
 }
 
 void Form1::MemoRelease()

@@ -9,15 +9,30 @@
 
 #include <cmath>
 
+// A square of 100 pixels around the vertex, bounds included.
+bool Form1::InReach(int n, float x, float y) const
+{
+    const PointF v = starFigure.vertex[n - 1];
+    return std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50;
+}
+
 void Form1::PickVertex(float x, float y)
 {
     // The last vertex in reach wins, not the nearest.
     dragVertex = 0;
     for (int n = 1; n <= 5; ++n) {
-        const PointF v = starFigure.vertex[n - 1];
-        if (std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50)
+        if (InReach(n, x, y) && !HeldByFinger(n))
             dragVertex = n;
     }
+}
+
+void Form1::DragStep(int n, float dx, float dy)
+{
+    MoveVertex(n, dx, dy);
+    if (!Check3->isChecked())
+        gamen->canvas().clear();
+    ComputeAngles();
+    PaintSectors();
 }
 
 void Form1::gamen_MouseDown(int button, int, float x, float y)
@@ -48,11 +63,7 @@ void Form1::gamen_MouseMove(int, int, float x, float y)
         if (dragVertex >= 1 && dragVertex <= 5) {
             const float dx = x - lastX;
             const float dy = y - lastY;
-            MoveVertex(dragVertex, dx, dy);
-            if (!Check3->isChecked())
-                gamen->canvas().clear();
-            ComputeAngles();
-            PaintSectors();
+            DragStep(dragVertex, dx, dy);
         }
     } else {
         if (memoMode == 1 && penDown == 1)
@@ -66,12 +77,23 @@ void Form1::gamen_MouseMove(int, int, float x, float y)
 
 void Form1::gamen_MouseUp(int, int, float x, float y)
 {
-    if (memoMode == 0 && lineMode == 0) {
-        dragVertex = 0;
-        return;
+    // A release ends whatever its press began, even when a mode button was
+    // pressed from the keyboard in between: nothing may follow the pointer
+    // with no button held.
+    const int dragged = dragVertex;
+    dragVertex = 0;
+    if (penDown == 1) {
+        if (memoMode == 1)
+            MemoRelease();
+        else
+            penDown = 0;
     }
-    if (memoMode == 1 && penDown == 1)
-        MemoRelease();
-    if (lineMode == 1 && lineDragging == 1)
-        LineRelease(x, y);
+    if (lineDragging == 1) {
+        if (lineMode == 1)
+            LineRelease(x, y);
+        else
+            LineWithdraw();
+    }
+    if (dragged != 0)
+        AnnounceVertex(dragged);
 }

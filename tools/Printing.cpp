@@ -152,8 +152,13 @@ QString ChooseFile(QWidget *parent, const QString &folder, const QString &fileNa
 // The window at its design size, whatever its size on the screen.
 void Form1::paintPage(QPainter &painter, const QRect &page)
 {
-    const DesignLayout design(*this);
-    PaintWindowPage(painter, *this, DesignSize, page);
+    // The focus ring and the ring on a chosen vertex are for the screen only.
+    ShowKeyboardMarks(false);
+    {
+        const DesignLayout design(*this);
+        PaintWindowPage(painter, *this, DesignSize, page);
+    }
+    ShowKeyboardMarks(true);
 }
 
 void Form1::savePdf(const QString &name)

@@ -138,10 +138,16 @@ Form1::Form1(QWidget *parent)
     addCanvasObjects();
     setUpScaling();
     connectHandlers();
+    SetUpKeyboard();
     Form_Load();
 }
 
-Form1::~Form1() = default;
+// Closing moves the focus off the canvas while the window is half gone: its
+// handlers must not run then.
+Form1::~Form1()
+{
+    gamen->disconnect(this);
+}
 
 void Form1::gatherControls()
 {
@@ -241,6 +247,10 @@ void Form1::connectHandlers()
     connect(gamen, &Gamen::MouseDown, this, &Form1::gamen_MouseDown);
     connect(gamen, &Gamen::MouseMove, this, &Form1::gamen_MouseMove);
     connect(gamen, &Gamen::MouseUp, this, &Form1::gamen_MouseUp);
+    connect(gamen, &Gamen::FingerDown, this, &Form1::gamen_FingerDown);
+    connect(gamen, &Gamen::FingerMove, this, &Form1::gamen_FingerMove);
+    connect(gamen, &Gamen::FingerUp, this, &Form1::gamen_FingerUp);
+    connect(gamen, &Gamen::TouchCancel, this, &Form1::gamen_TouchCancel);
 }
 
 // Sized to its text and right-aligned at its degree sign: " 180" in the large

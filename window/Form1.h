@@ -18,6 +18,8 @@ class QPainter;
 class QScrollBar;
 class QPushButton;
 class QRadioButton;
+class Announcer;
+class FocusRing;
 class Gamen;
 class LineObject;
 class ShapeObject;
@@ -93,6 +95,27 @@ public:
     void gamen_MouseMove(int button, int shift, float x, float y);
     void gamen_MouseUp(int button, int shift, float x, float y);
     void PickVertex(float x, float y);
+    bool InReach(int n, float x, float y) const;
+    void DragStep(int n, float dx, float dy);
+
+    // Fingers. The first finger down, while no other is and the mouse holds
+    // nothing, drives the pointer handlers above exactly as the mouse does;
+    // each further finger drags a vertex or draws a stroke of its own.
+    struct Finger
+    {
+        int id = -1; // the toolkit's touch point id; -1: slot free
+        bool primary = false;
+        int vertex = 0;
+        int penDown = 0;
+        float lastX = 0;
+        float lastY = 0;
+    };
+    std::array<Finger, 5> fingers{};
+    void gamen_FingerDown(int id, int shift, float x, float y);
+    void gamen_FingerMove(int id, int shift, float x, float y);
+    void gamen_FingerUp(int id, int shift, float x, float y);
+    void gamen_TouchCancel();
+    bool HeldByFinger(int n) const;
 
     // Display toggles.
     void Check2_Click(int index);
@@ -103,6 +126,7 @@ public:
     void Option1_Click(int index);
     void MemoPress();
     void MemoStroke(float x, float y);
+    void MemoSegment(float fromX, float fromY, float x, float y);
     void MemoRelease();
 
     // Auxiliary lines. A free slot's line waits at this x, right of the canvas.
@@ -114,6 +138,21 @@ public:
     void LinePress(float x, float y);
     void LineRubberBand(float x, float y);
     void LineRelease(float x, float y);
+    void LineWithdraw();
+
+    // Keyboard and screen reader.
+    int keyVertex = 0;                 // 0 none, 1–5 the vertex that the arrow keys move
+    int keyboardMarksShown = 1;        // 0 while the window is drawn for paper
+    ShapeObject *keyMarker = nullptr;  // ring on the vertex chosen by keyboard, inside the canvas
+    Announcer *announcer = nullptr;    // what a screen reader is told
+    FocusRing *focusRing = nullptr;    // around the control with the keyboard focus
+    void gamen_KeyDown(int key, int shift);
+    void gamen_GotFocus();
+    void gamen_LostFocus();
+    void PlaceMarker();
+    void AnnounceVertex(int n);
+    // Off while the window is drawn for paper: the focus ring and the ring on the chosen vertex.
+    void ShowKeyboardMarks(bool shown);
 
     // Printing and exit.
     void Command6_Click();
@@ -162,6 +201,7 @@ private:
     void gatherControls();
     void addCanvasObjects();
     void connectHandlers();
+    void SetUpKeyboard();
     void placeValueLabel(int k);
     void placeLetter(int k);
     QString takeName();

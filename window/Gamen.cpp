@@ -6,6 +6,7 @@
 #include "PixelBlocks.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -276,25 +277,41 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
     m_overlay.paint(painter, toCanvas(region));
 }
 
+namespace {
+
+// A touch that the platform also passes on as the mouse: the finger is
+// already handled as a finger.
+bool fromTouch(const QMouseEvent *e)
+{
+    return e->pointingDevice() && e->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+} // namespace
+
 void Gamen::mousePressEvent(QMouseEvent *e)
 {
+    if (fromTouch(e))
+        return;
     const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
 void Gamen::mouseMoveEvent(QMouseEvent *e)
 {
+    if (fromTouch(e))
+        return;
     const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseMove(buttonsCode(e->buttons()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
 void Gamen::mouseReleaseEvent(QMouseEvent *e)
 {
+    if (fromTouch(e))
+        return;
     const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
-// One finger drags like the left button; further fingers are ignored.
 bool Gamen::event(QEvent *e)
 {
     switch (e->type()) {
@@ -310,35 +327,67 @@ bool Gamen::event(QEvent *e)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel: {
+        // Each finger of a touch screen is a pointer of its own; a touch pad's
+        // points are no places on the canvas, and its pointer arrives as the mouse.
         auto *te = static_cast<QTouchEvent *>(e);
+        if (te->device() && te->device()->type() != QInputDevice::DeviceType::TouchScreen)
+            return QWidget::event(e);
+        if (e->type() == QEvent::TouchCancel) {
+            Q_EMIT TouchCancel();
+            e->accept();
+            return true;
+        }
         const int shift = shiftCode(te->modifiers());
         for (const QEventPoint &pt : te->points()) {
             const QPointF p = canvasPoint(pt.position());
             const float x = float(p.x()), y = float(p.y());
-            if (m_touchId < 0 && pt.state() == QEventPoint::Pressed) {
-                m_touchId = pt.id();
-                m_touchAt = p;
-                Q_EMIT MouseDown(1, shift, x, y);
-            } else if (pt.id() == m_touchId) {
-                m_touchAt = p;
-                if (pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel) {
-                    m_touchId = -1;
-                    Q_EMIT MouseUp(1, shift, x, y);
-                } else if (pt.state() == QEventPoint::Updated) {
-                    Q_EMIT MouseMove(1, shift, x, y);
-                }
+            switch (pt.state()) {
+            case QEventPoint::Pressed:
+                Q_EMIT FingerDown(pt.id(), shift, x, y);
+                break;
+            case QEventPoint::Updated:
+                Q_EMIT FingerMove(pt.id(), shift, x, y);
+                break;
+            case QEventPoint::Released:
+                Q_EMIT FingerUp(pt.id(), shift, x, y);
+                break;
+            default:
+                break;
             }
         }
-        // Qt cancels a touch without naming its points; the finger's stroke
-        // ends where it was last, or the pointer would carry it on unpressed.
-        if (e->type() == QEvent::TouchCancel && m_touchId >= 0)
-            Q_EMIT MouseUp(1, shift, float(m_touchAt.x()), float(m_touchAt.y()));
-        if (e->type() == QEvent::TouchEnd || e->type() == QEvent::TouchCancel)
-            m_touchId = -1;
         e->accept();
         return true;
     }
     default:
         return QWidget::event(e);
     }
+}
+
+// Letters and digits choose a vertex, the arrows move it, Escape lets it go.
+// Everything else goes on to the window: in full screen, Escape is the
+// window's own.
+void Gamen::keyPressEvent(QKeyEvent *e)
+{
+    const int key = e->key();
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool taken = plain
+            && ((key >= Qt::Key_A && key <= Qt::Key_E) || (key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_Left
+                || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down
+                || (key == Qt::Key_Escape && !window()->isFullScreen()));
+    if (!taken) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    Q_EMIT KeyDown(key, shiftCode(e->modifiers()));
+}
+
+// The canvas looks the same with or without the focus: no repaint.
+void Gamen::focusInEvent(QFocusEvent *)
+{
+    Q_EMIT GotFocus();
+}
+
+void Gamen::focusOutEvent(QFocusEvent *)
+{
+    Q_EMIT LostFocus();
 }

@@ -39,6 +39,16 @@ Q_SIGNALS:
     void MouseDown(int button, int shift, float x, float y);
     void MouseMove(int button, int shift, float x, float y);
     void MouseUp(int button, int shift, float x, float y);
+    // Each finger on a touch screen, by the toolkit's id of its touch point.
+    void FingerDown(int id, int shift, float x, float y);
+    void FingerMove(int id, int shift, float x, float y);
+    void FingerUp(int id, int shift, float x, float y);
+    // The system took the touch away without naming its points.
+    void TouchCancel();
+    // The keys the canvas takes while it has the focus (Qt key codes).
+    void KeyDown(int key, int shift);
+    void GotFocus();
+    void LostFocus();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -47,6 +57,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void scheduleFlush();
@@ -76,6 +89,4 @@ private:
     qint64 m_holdingSince = -1;  // since when its paint is held back, or -1
     bool m_changedWhileHeld = false;
     QObject *m_watched = nullptr;
-    int m_touchId = -1;
-    QPointF m_touchAt; // where the finger that drags was last
 };

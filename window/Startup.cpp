@@ -143,6 +143,8 @@ void Form1::PlaceLetters()
         letterPosition[k] = InitialLetterPosition(starFigure, k);
         placeLetter(k);
     }
+    if (keyVertex != 0)
+        PlaceMarker();
 }
 
 void Form1::placeLetter(int k)
@@ -158,4 +160,6 @@ void Form1::MoveVertex(int n, float dx, float dy)
     placeLetter(n - 1);
     Line1[SideStartingAt(n)]->setStart(v.x, v.y);
     Line1[SideEndingAt(n)]->setEnd(v.x, v.y);
+    if (n == keyVertex)
+        PlaceMarker();
 }

@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Form1.h"
+
+#include <algorithm>
+
+namespace {
+
+Form1::Finger *findFinger(std::array<Form1::Finger, 5> &fingers, int id)
+{
+    const auto it = std::find_if(fingers.begin(), fingers.end(), [id](const Form1::Finger &f) { return f.id == id; });
+    return it == fingers.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+bool Form1::HeldByFinger(int n) const
+{
+    return std::any_of(fingers.begin(), fingers.end(), [n](const Finger &f) { return f.id >= 0 && !f.primary && f.vertex == n; });
+}
+
+void Form1::gamen_FingerDown(int id, int shift, float x, float y)
+{
+    if (findFinger(fingers, id))
+        return;
+    // The pointer handlers are free when no other finger is down and the
+    // mouse is not in the middle of a drag, stroke or line.
+    const bool alone = std::none_of(fingers.begin(), fingers.end(), [](const Finger &f) { return f.id >= 0; })
+            && dragVertex == 0 && penDown == 0 && lineDragging == 0;
+    Finger *finger = findFinger(fingers, -1);
+    if (!finger)
+        return; // a sixth finger
+    *finger = Finger{ id, alone, 0, 0, x, y };
+    if (alone) {
+        gamen_MouseDown(1, shift, x, y);
+        return;
+    }
+    // Line mode heeds only the first finger, until all are lifted.
+    if (memoMode == 0 && lineMode == 0) {
+        // The hit rule of the pointer, among the vertices no other pointer holds.
+        for (int n = 1; n <= 5; ++n) {
+            if (InReach(n, x, y) && n != dragVertex && !HeldByFinger(n))
+                finger->vertex = n;
+        }
+    }
+    if (memoMode == 1)
+        finger->penDown = 1;
+}
+
+void Form1::gamen_FingerMove(int id, int shift, float x, float y)
+{
+    Finger *finger = findFinger(fingers, id);
+    if (!finger)
+        return;
+    if (finger->primary) {
+        gamen_MouseMove(1, shift, x, y);
+    } else if (memoMode == 0 && lineMode == 0) {
+        if (finger->vertex != 0)
+            DragStep(finger->vertex, x - finger->lastX, y - finger->lastY);
+    } else if (memoMode == 1 && finger->penDown == 1) {
+        MemoSegment(finger->lastX, finger->lastY, x, y);
+    }
+    finger->lastX = x;
+    finger->lastY = y;
+}
+
+void Form1::gamen_FingerUp(int id, int shift, float x, float y)
+{
+    Finger *finger = findFinger(fingers, id);
+    if (!finger)
+        return;
+    const Finger lifted = *finger;
+    *finger = Finger{};
+    if (lifted.primary)
+        gamen_MouseUp(1, shift, x, y);
+    else if (lifted.vertex != 0)
+        AnnounceVertex(lifted.vertex);
+}
+
+// The system took the touch away without naming its points: each finger's
+// drag or stroke ends where it was last.
+void Form1::gamen_TouchCancel()
+{
+    for (const Finger &f : fingers) {
+        if (f.id >= 0)
+            gamen_FingerUp(f.id, 0, f.lastX, f.lastY);
+    }
+}
