@@ -7,14 +7,9 @@
 set -uo pipefail
 program=$1
 . "$(dirname "$0")/xsession.sh"
-app=
-trap '[ -n "$app" ] && kill $app 2>/dev/null; stop_x' EXIT
 start_x
 
-"$program" &
-app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
+start_board "$program"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # The canvas stands at (8, 48) in the window.
 cx=$((X + 8))

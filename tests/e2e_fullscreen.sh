@@ -9,14 +9,9 @@ program=$1
 SCREEN_W=1920
 SCREEN_H=1080
 . "$(dirname "$0")/xsession.sh"
-app=
-trap '[ -n "$app" ] && kill $app 2>/dev/null; stop_x' EXIT
 start_x
 
-"$program" --fullscreen &
-app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
+start_board "$program" --fullscreen
 covers() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
     [ "$X $Y $WIDTH $HEIGHT" = "0 0 $SCREEN_W $SCREEN_H" ]

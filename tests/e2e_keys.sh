@@ -11,14 +11,9 @@ set -uo pipefail
 program=$1
 shotfile=${2:-}
 . "$(dirname "$0")/xsession.sh"
-app=
-trap '[ -n "$app" ] && kill $app 2>/dev/null; stop_x' EXIT
 start_x
 
-"$program" &
-app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
+start_board "$program"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 cx=$((X + 8))
 cy=$((Y + 48))

@@ -8,8 +8,6 @@
 set -uo pipefail
 program=$1
 . "$(dirname "$0")/xsession.sh"
-app=
-trap '[ -n "$app" ] && kill $app 2>/dev/null; stop_x' EXIT
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: Xvfb or xdotool missing"; exit 77; }
 exec 9<> "$XDIR/displayfd"
 Xvfb -displayfd 9 -terminate -nolisten tcp >"$XDIR/xvfb.log" 2>&1 &
@@ -28,7 +26,6 @@ app=$!
 connected() { grep -q 'qt.qpa.screen: adding' "$XDIR/board.log" || ! kill -0 $app 2>/dev/null; }
 wait_for 20 connected || { echo "FAIL: the board did not reach its display"; exit 1; }
 kill -0 $app 2>/dev/null || { echo "FAIL: the board ended:"; cat "$XDIR/board.log"; exit 1; }
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
+find_board
 kill -0 "$XVFB_PID" 2>/dev/null || { echo "FAIL: the X server has ended"; exit 1; }
 echo "PASS: the board opens as the only client of its X server"

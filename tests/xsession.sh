@@ -1,11 +1,15 @@
 # SPDX-FileCopyrightText: 2026 The Quintora authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server and a look at its screen.
-# Sourced; defines start_x, stop_x, snap and pixel. SCREEN_W and SCREEN_H
-# give the screen's size.
+# Sourced; defines start_x, stop_x, start_board, find_board, snap and pixel.
+# SCREEN_W and SCREEN_H give the screen's size.
 
 XVFB_PID=
 XDIR=$(mktemp -d)
+app=
+win=
+# Ends the board and the X server, whatever the test did.
+trap stop_x EXIT
 SCREEN_W=${SCREEN_W:-1024}
 SCREEN_H=${SCREEN_H:-768}
 
@@ -29,6 +33,7 @@ start_x() {
 }
 
 stop_x() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$XDIR"
@@ -52,4 +57,18 @@ wait_for() {
         [ $SECONDS -lt $until ] || return 1
         sleep 0.1
     done
+}
+
+# find_board: waits for the board's window and sets win to it.
+find_board() {
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
+    [ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
+}
+
+# start_board PROGRAM [ARGS...]: runs the board on the X server, sets app to
+# its process and win to its window.
+start_board() {
+    "$@" &
+    app=$!
+    find_board
 }
