@@ -10,13 +10,7 @@ program=$1
 start_x
 
 start_board "$program"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-# The canvas stands at (8, 48) in the window.
-cx=$((X + 8))
-cy=$((Y + 48))
-shot=$XDIR/shot.rgb
-at() { pixel "$shot" $((cx + $1)) $((cy + $2)); }
-is() { snap "$shot" && [ "$(at "$1" "$2")" = "$3" ]; }
+find_canvas
 
 yellow="255 255 0"
 green="0 128 0"

@@ -14,12 +14,7 @@ shotfile=${2:-}
 start_x
 
 start_board "$program"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-cx=$((X + 8))
-cy=$((Y + 48))
-shot=$XDIR/shot.rgb
-at() { pixel "$shot" $((cx + $1)) $((cy + $2)); }
-is() { snap "$shot" && [ "$(at "$1" "$2")" = "$3" ]; }
+find_canvas
 win_at() { pixel "$shot" $((X + $1)) $((Y + $2)); }
 win_is() { snap "$shot" && [ "$(win_at "$1" "$2")" = "$3" ]; }
 

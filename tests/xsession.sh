@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Quintora authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server and a look at its screen.
-# Sourced; defines start_x, stop_x, start_board, find_board, snap and pixel.
+# Sourced; defines start_x, stop_x, start_board, find_board, find_canvas,
+# snap and pixel.
 # SCREEN_W and SCREEN_H give the screen's size.
 
 XVFB_PID=
@@ -72,3 +73,16 @@ start_board() {
     app=$!
     find_board
 }
+
+# find_canvas: for a board at its design size, sets X and Y to the window's
+# place, cx and cy to the canvas's (at (8, 48) in the window), and defines
+# "at X Y" (the colour of canvas pixel X, Y on the last snap in $shot) and
+# "is X Y COLOUR" (snaps, then compares).
+find_canvas() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    cx=$((X + 8))
+    cy=$((Y + 48))
+    shot=$XDIR/shot.rgb
+}
+at() { pixel "$shot" $((cx + $1)) $((cy + $2)); }
+is() { snap "$shot" && [ "$(at "$1" "$2")" = "$3" ]; }
