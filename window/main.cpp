@@ -7,7 +7,11 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
+#include <clocale>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -26,6 +30,13 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Run:
         break;
     }
+    // Reading the font configuration takes several milliseconds; it is read
+    // while the toolkit connects to the display, which needs no fonts, and is
+    // there for the toolkit's font database when the form asks for its faces.
+    // The locale is the toolkit's own choice, settled before the other thread
+    // reads numbers.
+    std::setlocale(LC_ALL, "");
+    std::jthread fontConfiguration([] { FcInit(); });
     DisplayCheck display(options.platform, options.display);
     if (!display.problem().empty()) {
         std::fputs(NoDisplayText(display.problem()).c_str(), stderr);
@@ -44,6 +55,7 @@ int main(int argc, char *argv[])
     // compression on while the application is built, so turn it off after.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
+    fontConfiguration.join();
     Form1 window;
     window.showOnScreen(options.fullScreen);
     return app.exec();
