@@ -43,13 +43,10 @@ int shiftCode(Qt::KeyboardModifiers m)
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-// A move this soon after the window was last painted (moves faster than 500 a
-// second) waits for one turn of the event loop before the screen follows, so
-// that moves already waiting are handled first and shown in the same frame; a
-// move after a longer pause is shown at once.
-constexpr qint64 GatherAfterNs = 2'000'000;
-// The longest the window's paint is held back so, while moves keep coming.
-constexpr qint64 GatherForNs = 3'000'000;
+// Changes this soon after the window was last painted (moves faster than 500
+// a second) are shown together when the interval is over; a change after a
+// longer pause is shown at once.
+constexpr qint64 FrameIntervalNs = 2'000'000;
 
 // Rows of the scaled canvas computed at a time.
 constexpr int BandRows = 32;
@@ -86,41 +83,38 @@ void Gamen::watchWindow()
 
 void Gamen::scheduleFlush()
 {
-    m_changedWhileHeld = true;
     if (m_flushPending)
         return;
     m_flushPending = true;
-    // The toolkit merges this with its own request for the window.
+    const qint64 wait = m_presentedAt < 0 ? 0 : m_presentedAt + FrameIntervalNs - m_clock.nsecsElapsed();
+    if (wait > 0)
+        m_frameTimer.start(int((wait + 500'000) / 1'000'000), Qt::PreciseTimer, this);
+    else
+        requestPaint();
+}
+
+// The toolkit merges this with its own request for the window.
+void Gamen::requestPaint()
+{
     QCoreApplication::postEvent(m_watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
-bool Gamen::presentNow()
+void Gamen::timerEvent(QTimerEvent *event)
 {
-    const qint64 now = m_clock.nsecsElapsed();
-    if (m_holdingSince < 0) {
-        if (!m_flushPending || m_presentedAt < 0 || now - m_presentedAt >= GatherAfterNs)
-            return true;
-        m_holdingSince = now;
-        m_changedWhileHeld = false;
-        return false;
-    }
-    // Held once: again only while handlers keep changing the canvas.
-    if (m_changedWhileHeld && now - m_holdingSince < GatherForNs) {
-        m_changedWhileHeld = false;
-        return false;
-    }
-    m_holdingSince = -1;
-    return true;
+    if (event->timerId() != m_frameTimer.timerId())
+        return QWidget::timerEvent(event);
+    m_frameTimer.stop();
+    requestPaint();
 }
 
 bool Gamen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::UpdateRequest || watched != m_watched)
         return false;
-    if (!presentNow()) {
-        QCoreApplication::postEvent(m_watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    // The window's own requests wait for the frame too, so that its labels
+    // and letters appear with the canvas their handlers drew.
+    if (m_frameTimer.isActive())
         return true;
-    }
     if (m_flushPending) {
         flush();
         // The paint that runs now holds this update too.
