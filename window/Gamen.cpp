@@ -43,10 +43,11 @@ int shiftCode(Qt::KeyboardModifiers m)
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-// Changes this soon after the window was last painted (moves faster than 500
-// a second) are shown together when the interval is over; a change after a
-// longer pause is shown at once.
-constexpr qint64 FrameIntervalNs = 2'000'000;
+// Changes this soon after the window was last painted (moves faster than
+// about 700 a second) are shown together when the interval is over, to the
+// nearest millisecond of the toolkit's timers; a change after a longer pause
+// is shown at once. Longer intervals save little more and cost latency.
+constexpr qint64 FrameIntervalNs = 1'500'000;
 
 // Rows of the scaled canvas computed at a time.
 constexpr int BandRows = 32;
