@@ -211,6 +211,23 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
     }
 }
 
+QImage *Gamen::directTarget(QPainter &painter, qreal ratio)
+{
+    // Opaque canvas pixels are the same bits in all three formats.
+    QPaintDevice *device = painter.paintEngine()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto *store = static_cast<QImage *>(device);
+    const QImage::Format f = store->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
+        return nullptr;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()))
+        return nullptr;
+    return store;
+}
+
 void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -225,6 +242,18 @@ void Gamen::paintEvent(QPaintEvent *event)
     }
     if (m_scale != 1) {
         paintScaled(painter, event->region());
+        return;
+    }
+    if (QImage *store = directTarget(painter, 1)) {
+        const QPoint at = painter.deviceTransform().map(QPoint(0, 0));
+        const QRect inStore = store->rect().translated(-at);
+        for (const QRect &region : event->region()) {
+            const QRect r = region & inStore;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(store->scanLine(y + at.y()) + (r.left() + at.x()) * int(sizeof(QRgb)),
+                            image.constScanLine(y) + r.left() * int(sizeof(QRgb)), size_t(r.width()) * sizeof(QRgb));
+        }
+        m_overlay.paint(painter, event->region());
         return;
     }
     // A view of each rectangle, not the whole image with a source rectangle:
@@ -252,6 +281,16 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
     m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(),
                        QSize(end.x() - first.x(), end.y() - first.y()));
     const QRect view = m_view.rect();
+    if (QImage *store = directTarget(painter, 1)) {
+        const QRect inStore = store->rect().translated(-first) & view;
+        for (const QRect &r : region) {
+            const QRect d = r.translated(corner.toPoint() - first) & inStore;
+            if (!d.isEmpty())
+                m_view.renderInto(m_canvas.image(), d,
+                                  store->scanLine(d.top() + first.y()) + (d.left() + first.x()) * int(sizeof(QRgb)),
+                                  store->bytesPerLine());
+        }
+    } else {
     painter.save();
     painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
                               * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
@@ -267,6 +306,7 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
         }
     }
     painter.restore();
+    }
     // The overlay at the screen's own resolution, its widths scaled with it.
     painter.scale(m_scale, m_scale);
     m_overlay.paint(painter, toCanvas(region));

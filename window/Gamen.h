@@ -78,6 +78,10 @@ private:
     QRegion toWidget(const QRegion &canvasRegion) const;
     QRegion toCanvas(const QRegion &widgetRegion) const;
     void paintScaled(QPainter &painter, const QRegion &region);
+    // The image the painter draws into, when the canvas can be written into it
+    // directly: a plain raster at `ratio` device pixels per widget pixel, at a
+    // whole-pixel offset.
+    static QImage *directTarget(QPainter &painter, qreal ratio);
 
     Canvas m_canvas;
     Overlay m_overlay;
