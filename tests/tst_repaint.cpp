@@ -189,9 +189,11 @@ void TestRepaint::screenCatchesUpWithTheBoard()
         } else if (kind == 8 && pick(0, 3) == 0) {
             form->Command1->click();
         }
-        // The update is asked for after the handler and painted after that.
+        // The update is asked for after the handler and painted after that,
+        // within one frame interval while the pointer moves fast.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        QTRY_VERIFY(!form->gamen->presentationPending());
         const int stale = firstStaleRow(*form);
         QVERIFY2(stale == -1, qPrintable(QStringLiteral("action %1 (kind %2): canvas row %3 is stale").arg(action).arg(kind).arg(stale)));
     }

@@ -235,6 +235,7 @@ private Q_SLOTS:
         QTest::mouseRelease(window, Qt::LeftButton, {}, toWindow(at));
         QCOMPARE(form.starFigure.vertex[1].x, 150.0f + 19);
         QCoreApplication::processEvents();
+        QTRY_VERIFY(!form.gamen->presentationPending());
         const QImage shown = onScreen(form);
         const QImage full = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), full.size());

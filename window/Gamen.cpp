@@ -43,13 +43,11 @@ int shiftCode(Qt::KeyboardModifiers m)
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-// A move this soon after the window was last painted (moves faster than 500 a
-// second) waits for one turn of the event loop before the screen follows, so
-// that moves already waiting are handled first and shown in the same frame; a
-// move after a longer pause is shown at once.
-constexpr qint64 GatherAfterNs = 2'000'000;
-// The longest the window's paint is held back so, while moves keep coming.
-constexpr qint64 GatherForNs = 3'000'000;
+// Changes this soon after the window was last painted (moves faster than
+// about 700 a second) are shown together when the interval is over, to the
+// nearest millisecond of the toolkit's timers; a change after a longer pause
+// is shown at once. Longer intervals save little more and cost latency.
+constexpr qint64 FrameIntervalNs = 1'500'000;
 
 // Rows of the scaled canvas computed at a time.
 constexpr int BandRows = 32;
@@ -86,41 +84,38 @@ void Gamen::watchWindow()
 
 void Gamen::scheduleFlush()
 {
-    m_changedWhileHeld = true;
     if (m_flushPending)
         return;
     m_flushPending = true;
-    // The toolkit merges this with its own request for the window.
+    const qint64 wait = m_presentedAt < 0 ? 0 : m_presentedAt + FrameIntervalNs - m_clock.nsecsElapsed();
+    if (wait > 0)
+        m_frameTimer.start(int((wait + 500'000) / 1'000'000), Qt::PreciseTimer, this);
+    else
+        requestPaint();
+}
+
+// The toolkit merges this with its own request for the window.
+void Gamen::requestPaint()
+{
     QCoreApplication::postEvent(m_watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
-bool Gamen::presentNow()
+void Gamen::timerEvent(QTimerEvent *event)
 {
-    const qint64 now = m_clock.nsecsElapsed();
-    if (m_holdingSince < 0) {
-        if (!m_flushPending || m_presentedAt < 0 || now - m_presentedAt >= GatherAfterNs)
-            return true;
-        m_holdingSince = now;
-        m_changedWhileHeld = false;
-        return false;
-    }
-    // Held once: again only while handlers keep changing the canvas.
-    if (m_changedWhileHeld && now - m_holdingSince < GatherForNs) {
-        m_changedWhileHeld = false;
-        return false;
-    }
-    m_holdingSince = -1;
-    return true;
+    if (event->timerId() != m_frameTimer.timerId())
+        return QWidget::timerEvent(event);
+    m_frameTimer.stop();
+    requestPaint();
 }
 
 bool Gamen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::UpdateRequest || watched != m_watched)
         return false;
-    if (!presentNow()) {
-        QCoreApplication::postEvent(m_watched, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    // The window's own requests wait for the frame too, so that its labels
+    // and letters appear with the canvas their handlers drew.
+    if (m_frameTimer.isActive())
         return true;
-    }
     if (m_flushPending) {
         flush();
         // The paint that runs now holds this update too.
@@ -216,6 +211,23 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
     }
 }
 
+QImage *Gamen::directTarget(QPainter &painter, qreal ratio)
+{
+    // Opaque canvas pixels are the same bits in all three formats.
+    QPaintDevice *device = painter.paintEngine()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto *store = static_cast<QImage *>(device);
+    const QImage::Format f = store->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
+        return nullptr;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()))
+        return nullptr;
+    return store;
+}
+
 void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -230,6 +242,18 @@ void Gamen::paintEvent(QPaintEvent *event)
     }
     if (m_scale != 1) {
         paintScaled(painter, event->region());
+        return;
+    }
+    if (QImage *store = directTarget(painter, 1)) {
+        const QPoint at = painter.deviceTransform().map(QPoint(0, 0));
+        const QRect inStore = store->rect().translated(-at);
+        for (const QRect &region : event->region()) {
+            const QRect r = region & inStore;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(store->scanLine(y + at.y()) + (r.left() + at.x()) * int(sizeof(QRgb)),
+                            image.constScanLine(y) + r.left() * int(sizeof(QRgb)), size_t(r.width()) * sizeof(QRgb));
+        }
+        m_overlay.paint(painter, event->region());
         return;
     }
     // A view of each rectangle, not the whole image with a source rectangle:
@@ -257,6 +281,16 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
     m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(),
                        QSize(end.x() - first.x(), end.y() - first.y()));
     const QRect view = m_view.rect();
+    if (QImage *store = directTarget(painter, 1)) {
+        const QRect inStore = store->rect().translated(-first) & view;
+        for (const QRect &r : region) {
+            const QRect d = r.translated(corner.toPoint() - first) & inStore;
+            if (!d.isEmpty())
+                m_view.renderInto(m_canvas.image(), d,
+                                  store->scanLine(d.top() + first.y()) + (d.left() + first.x()) * int(sizeof(QRgb)),
+                                  store->bytesPerLine());
+        }
+    } else {
     painter.save();
     painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
                               * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
@@ -272,6 +306,7 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
         }
     }
     painter.restore();
+    }
     // The overlay at the screen's own resolution, its widths scaled with it.
     painter.scale(m_scale, m_scale);
     m_overlay.paint(painter, toCanvas(region));

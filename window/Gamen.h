@@ -7,6 +7,7 @@
 #include "Overlay.h"
 #include "ScaledView.h"
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -25,6 +26,9 @@ public:
     // Asks the screen for what changed; runs by itself when the toolkit is
     // about to paint the window after the handlers that changed it.
     void flush();
+    // Whether changes are still to be shown: at once after a pause, within
+    // one frame interval while the pointer moves fast.
+    bool presentationPending() const { return m_flushPending; }
 
     // Screen pixels per canvas pixel. The widget is the canvas times this,
     // and the canvas itself never knows it.
@@ -60,13 +64,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void scheduleFlush();
+    void requestPaint();
     void watchWindow();
-    // Whether the window's paint, about to run, is to show the canvas now or
-    // after one more turn of the event loop.
-    bool presentNow();
 
     // Of the tiles the canvas reports, those whose pixels differ from what the
     // screen shows or is asked to show; those become what it is asked to show.
@@ -75,6 +78,10 @@ private:
     QRegion toWidget(const QRegion &canvasRegion) const;
     QRegion toCanvas(const QRegion &widgetRegion) const;
     void paintScaled(QPainter &painter, const QRegion &region);
+    // The image the painter draws into, when the canvas can be written into it
+    // directly: a plain raster at `ratio` device pixels per widget pixel, at a
+    // whole-pixel offset.
+    static QImage *directTarget(QPainter &painter, qreal ratio);
 
     Canvas m_canvas;
     Overlay m_overlay;
@@ -85,8 +92,7 @@ private:
     ScaledView m_view;
     bool m_flushPending = false;
     QElapsedTimer m_clock;
-    qint64 m_presentedAt = -1;   // when the window was last painted, on m_clock
-    qint64 m_holdingSince = -1;  // since when its paint is held back, or -1
-    bool m_changedWhileHeld = false;
+    qint64 m_presentedAt = -1;  // when the window was last painted, on m_clock
+    QBasicTimer m_frameTimer;   // runs while changes wait for the frame interval
     QObject *m_watched = nullptr;
 };

@@ -77,11 +77,19 @@ QImage ScaledView::render(const QImage &source, const QRect &deviceRect)
     if (m_buffer.size() < size_t(stride * r.height()))
         m_buffer.resize(size_t(stride * r.height()));
     uchar *bits = reinterpret_cast<uchar *>(m_buffer.data());
-    if (m_k >= 1)
-        renderNearest(source, r, bits, stride * qsizetype(sizeof(QRgb)));
-    else
-        renderReduced(source, r, bits, stride * qsizetype(sizeof(QRgb)));
+    renderInto(source, r, bits, stride * qsizetype(sizeof(QRgb)));
     return QImage(bits, r.width(), r.height(), stride * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
+}
+
+void ScaledView::renderInto(const QImage &source, const QRect &deviceRect, uchar *bits, qsizetype stride)
+{
+    const QRect r = deviceRect & rect();
+    if (r.isEmpty() || source.size() != m_source)
+        return;
+    if (m_k >= 1)
+        renderNearest(source, r, bits, stride);
+    else
+        renderReduced(source, r, bits, stride);
 }
 
 void ScaledView::renderNearest(const QImage &source, const QRect &r, uchar *bits, qsizetype stride)

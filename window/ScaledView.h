@@ -26,6 +26,9 @@ public:
     // `deviceRect` of the view of `source`, in a buffer that the next call
     // reuses: small pieces stay in the processor's cache until they are drawn.
     QImage render(const QImage &source, const QRect &deviceRect);
+    // The same written to `bits`, the first pixel of the rectangle, `stride`
+    // bytes to the line.
+    void renderInto(const QImage &source, const QRect &deviceRect, uchar *bits, qsizetype stride);
 
 private:
     // One device pixel along one axis: up to three source pixels, weights in 1/256.
