@@ -6,6 +6,7 @@
 #include "Form1.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
 
@@ -55,8 +56,13 @@ int main(int argc, char *argv[])
     // compression on while the application is built, so turn it off after.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
+    // The toolkit's list of faces, built from that configuration, is filled
+    // while the form builds its controls; the form's first look-up of a face
+    // waits for it.
     fontConfiguration.join();
+    std::jthread fontDatabase([] { QFontDatabase::families(); });
     Form1 window;
+    fontDatabase.join();
     window.showOnScreen(options.fullScreen);
     return app.exec();
 }
