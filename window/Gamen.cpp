@@ -110,10 +110,16 @@ void Gamen::noteEventTime(quint64 timestamp)
         m_onTimeOffset = offset;
     m_lastInputAt = now;
     m_behind = offset - m_onTimeOffset >= LateMs;
-    if (m_behind && m_frameTimer.isActive()) {
-        m_frameTimer.stop();
-        requestPaint();
-    }
+    if (m_behind)
+        presentNow();
+}
+
+void Gamen::presentNow()
+{
+    if (!m_frameTimer.isActive())
+        return;
+    m_frameTimer.stop();
+    requestPaint();
 }
 
 // The toolkit merges this with its own request for the window.

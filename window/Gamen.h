@@ -29,6 +29,8 @@ public:
     // Whether changes are still to be shown: at once after a pause, within
     // one frame interval while the pointer moves fast.
     bool presentationPending() const { return m_flushPending; }
+    // The changes at the next turn of the event loop, whatever the interval.
+    void presentNow();
 
     // Screen pixels per canvas pixel. The widget is the canvas times this,
     // and the canvas itself never knows it.
