@@ -102,9 +102,9 @@ void runDrag(benchmark::State &state, Board &board, int n, After after = After::
             form.gamen->flush();
             break;
         case After::Paint:
-            // Two turns of the loop: a move soon after the last paint waits
-            // for one, in case more moves are waiting.
-            QCoreApplication::sendPostedEvents();
+            // Every move painted, as when moves come slower than the frame
+            // interval.
+            form.gamen->presentNow();
             QCoreApplication::sendPostedEvents();
             break;
         }

@@ -42,6 +42,8 @@ public:
         send(QEvent::MouseButtonPress, button, p);
     }
     void move(QPointF p) { send(QEvent::MouseMove, Qt::NoButton, p); }
+    // With the time stamp the platform gives, in milliseconds of the monotonic clock.
+    void moveAt(QPointF p, quint64 timestamp) { send(QEvent::MouseMove, Qt::NoButton, p, timestamp); }
     void release(Qt::MouseButton button, QPointF p)
     {
         m_held &= ~Qt::MouseButtons(button);
@@ -57,9 +59,10 @@ public:
     }
 
 private:
-    void send(QEvent::Type type, Qt::MouseButton button, QPointF p)
+    void send(QEvent::Type type, Qt::MouseButton button, QPointF p, quint64 timestamp = 0)
     {
         QMouseEvent e(type, p, m_canvas->mapToGlobal(p), button, m_held, Qt::NoModifier);
+        e.setTimestamp(timestamp);
         QApplication::sendEvent(m_canvas, &e);
     }
 

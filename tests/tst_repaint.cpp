@@ -7,6 +7,7 @@
 
 #include <QBackingStore>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void dragStepRepaintsWhatChanged();
     void screenCatchesUpWithTheBoard_data();
     void screenCatchesUpWithTheBoard();
+    void lateMoveIsShownAtOnce();
 };
 
 void TestRepaint::dragStepRepaintsWhatChanged_data()
@@ -197,6 +199,34 @@ void TestRepaint::screenCatchesUpWithTheBoard()
         const int stale = firstStaleRow(*form);
         QVERIFY2(stale == -1, qPrintable(QStringLiteral("action %1 (kind %2): canvas row %3 is stale").arg(action).arg(kind).arg(stale)));
     }
+}
+
+// Moves that reach the board late, queued behind a busy machine, are shown
+// as soon as they are handled, even right after a paint, when moves on time
+// would wait for the frame interval.
+void TestRepaint::lateMoveIsShownAtOnce()
+{
+    auto form = shownForm();
+    Pointer pointer(*form);
+    const PointF v = form->starFigure.vertex[0];
+    QPointF at(v.x, v.y);
+    pointer.press(Qt::LeftButton, at);
+    QCOMPARE(form->dragVertex, 1);
+    QTRY_VERIFY(!form->gamen->presentationPending());
+    QElapsedTimer clock;
+    clock.start();
+    const auto now = [&] { return quint64(clock.msecsSinceReference() + clock.elapsed()); };
+    for (int i = 0; i < 3; ++i) {
+        at += QPointF(1, 0);
+        pointer.moveAt(at, now());
+        QCoreApplication::processEvents();
+    }
+    at += QPointF(1, 0);
+    pointer.moveAt(at, now() - 50);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!form->gamen->presentationPending());
+    QCOMPARE(firstStaleRow(*form), -1);
 }
 
 QTEST_MAIN(TestRepaint)

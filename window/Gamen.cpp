@@ -48,6 +48,10 @@ int shiftCode(Qt::KeyboardModifiers m)
 // nearest millisecond of the toolkit's timers; a change after a longer pause
 // is shown at once. Longer intervals save little more and cost latency.
 constexpr qint64 FrameIntervalNs = 1'500'000;
+// Input this much later than usual means the board is behind; a pause this
+// long means the pointer rested.
+constexpr qint64 LateMs = 3;
+constexpr qint64 RestNs = 100'000'000;
 
 // Rows of the scaled canvas computed at a time.
 constexpr int BandRows = 32;
@@ -88,10 +92,34 @@ void Gamen::scheduleFlush()
         return;
     m_flushPending = true;
     const qint64 wait = m_presentedAt < 0 ? 0 : m_presentedAt + FrameIntervalNs - m_clock.nsecsElapsed();
-    if (wait > 0)
+    if (wait > 0 && !m_behind)
         m_frameTimer.start(int((wait + 500'000) / 1'000'000), Qt::PreciseTimer, this);
     else
         requestPaint();
+}
+
+// A board that is behind, its moves waiting in the queue, shows them as soon
+// as it has handled those waiting: holding the screen back would only add to
+// the delay. Lateness is measured against the smallest delay seen since the
+// pointer last rested, so the clocks of the two ends need not agree.
+void Gamen::noteEventTime(quint64 timestamp)
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 offset = (m_clock.msecsSinceReference() + now / 1'000'000) - qint64(timestamp);
+    if (m_lastInputAt < 0 || now - m_lastInputAt > RestNs || offset < m_onTimeOffset)
+        m_onTimeOffset = offset;
+    m_lastInputAt = now;
+    m_behind = offset - m_onTimeOffset >= LateMs;
+    if (m_behind)
+        presentNow();
+}
+
+void Gamen::presentNow()
+{
+    if (!m_frameTimer.isActive())
+        return;
+    m_frameTimer.stop();
+    requestPaint();
 }
 
 // The toolkit merges this with its own request for the window.
@@ -335,6 +363,7 @@ void Gamen::mouseMoveEvent(QMouseEvent *e)
 {
     if (fromTouch(e))
         return;
+    noteEventTime(e->timestamp());
     const QPointF p = canvasPoint(e->position());
     Q_EMIT MouseMove(buttonsCode(e->buttons()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
@@ -373,6 +402,7 @@ bool Gamen::event(QEvent *e)
             return true;
         }
         const int shift = shiftCode(te->modifiers());
+        noteEventTime(te->timestamp());
         for (const QEventPoint &pt : te->points()) {
             const QPointF p = canvasPoint(pt.position());
             const float x = float(p.x()), y = float(p.y());

@@ -29,6 +29,8 @@ public:
     // Whether changes are still to be shown: at once after a pause, within
     // one frame interval while the pointer moves fast.
     bool presentationPending() const { return m_flushPending; }
+    // The changes at the next turn of the event loop, whatever the interval.
+    void presentNow();
 
     // Screen pixels per canvas pixel. The widget is the canvas times this,
     // and the canvas itself never knows it.
@@ -69,6 +71,7 @@ protected:
 private:
     void scheduleFlush();
     void requestPaint();
+    void noteEventTime(quint64 timestamp);
     void watchWindow();
 
     // Of the tiles the canvas reports, those whose pixels differ from what the
@@ -94,5 +97,8 @@ private:
     QElapsedTimer m_clock;
     qint64 m_presentedAt = -1;  // when the window was last painted, on m_clock
     QBasicTimer m_frameTimer;   // runs while changes wait for the frame interval
+    qint64 m_lastInputAt = -1;  // the last pointer event, on m_clock
+    qint64 m_onTimeOffset = 0;  // the smallest delay of input since the pointer rested, in ms
+    bool m_behind = false;
     QObject *m_watched = nullptr;
 };
