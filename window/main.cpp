@@ -31,6 +31,11 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Run:
         break;
     }
+    DisplayCheck display(options.platform, options.display);
+    if (!display.problem().empty()) {
+        std::fputs(NoDisplayText(display.problem()).c_str(), stderr);
+        return 1;
+    }
     // Reading the font configuration takes several milliseconds; it is read
     // while the toolkit connects to the display, which needs no fonts, and is
     // there for the toolkit's font database when the form asks for its faces.
@@ -38,11 +43,6 @@ int main(int argc, char *argv[])
     // reads numbers.
     std::setlocale(LC_ALL, "");
     std::jthread fontConfiguration([] { FcInit(); });
-    DisplayCheck display(options.platform, options.display);
-    if (!display.problem().empty()) {
-        std::fputs(NoDisplayText(display.problem()).c_str(), stderr);
-        return 1;
-    }
 
     // A fractional desktop scale stays fractional: the window takes the size
     // the screen asks for, and the canvas raster, drawn without smoothing,
