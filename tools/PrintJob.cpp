@@ -9,9 +9,48 @@
 
 #include <cups/cups.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 namespace {
+
+// The print service's library and the many it pulls in are loaded at the
+// first print, not at every start of the board.
+#define CUPS_FUNCTIONS(F) \
+    F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsCreateDestJob) F(cupsEncryption) F(cupsFindDestDefault) \
+    F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) F(cupsGetDefault2) F(cupsGetDestMediaByName) \
+    F(cupsGetNamedDest) F(cupsGetOption) F(cupsLastError) F(cupsLastErrorString) F(cupsServer) \
+    F(cupsStartDestDocument) F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) \
+    F(ippGetString) F(ippPort)
+
+struct CupsLibrary
+{
+#define CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    CUPS_FUNCTIONS(CUPS_POINTER)
+#undef CUPS_POINTER
+    QString error; // why it could not be loaded; empty once it is
+};
+
+// Loaded once and kept for the life of the process.
+const CupsLibrary &cups()
+{
+    static const CupsLibrary library = [] {
+        CupsLibrary l;
+        void *handle = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            l.error = QString::fromLocal8Bit(dlerror());
+            return l;
+        }
+#define CUPS_RESOLVE(name) \
+    if (l.error.isEmpty() && !(l.name = reinterpret_cast<decltype(l.name)>(dlsym(handle, #name)))) \
+        l.error = QStringLiteral("libcups.so.2: no " #name);
+        CUPS_FUNCTIONS(CUPS_RESOLVE)
+#undef CUPS_RESOLVE
+        return l;
+    }();
+    return library;
+}
 
 // A print service that has stopped answering must not hold the window for long.
 constexpr int ConnectTimeoutMs = 3000;
@@ -24,12 +63,12 @@ QString printerText(const char *format, const QString &printer)
 
 QString serverText()
 {
-    return QStringLiteral("接続先：") + QString::fromLocal8Bit(cupsServer());
+    return QStringLiteral("接続先：") + QString::fromLocal8Bit(cups().cupsServer());
 }
 
 QString lastCupsError()
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(cups().cupsLastErrorString());
 }
 
 // The print service, on a connection of our own with short time limits. It is
@@ -38,38 +77,38 @@ class PrintService
 {
 public:
     PrintService()
-        : m_http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              ConnectTimeoutMs, nullptr))
+        : m_http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(),
+                                     1, ConnectTimeoutMs, nullptr))
     {
         if (m_http)
-            httpSetTimeout(m_http, RequestTimeoutS, nullptr, nullptr);
+            cups().httpSetTimeout(m_http, RequestTimeoutS, nullptr, nullptr);
     }
     ~PrintService()
     {
         if (m_http)
-            httpClose(m_http);
+            cups().httpClose(m_http);
     }
     PrintService(const PrintService &) = delete;
     PrintService &operator=(const PrintService &) = delete;
 
     bool reachable() const { return m_http != nullptr; }
 
-    cups_dinfo_t *destInfo(cups_dest_t *dest) const { return cupsCopyDestInfo(m_http, dest); }
+    cups_dinfo_t *destInfo(cups_dest_t *dest) const { return cups().cupsCopyDestInfo(m_http, dest); }
 
     // A daemon that takes connections but does not serve them is found out here.
     bool answers() const
     {
-        cupsGetDefault2(m_http);
-        const ipp_status_t status = cupsLastError();
+        cups().cupsGetDefault2(m_http);
+        const ipp_status_t status = cups().cupsLastError();
         return status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_FOUND;
     }
 
     // The default destination, or null with the reason.
     cups_dest_t *defaultDest(PrintFailure *why) const
     {
-        cups_dest_t *dest = cupsGetNamedDest(m_http, nullptr, nullptr);
+        cups_dest_t *dest = cups().cupsGetNamedDest(m_http, nullptr, nullptr);
         if (!dest) {
-            if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+            if (cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || cups().cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
                 *why = { QStringLiteral("既定のプリンターが設定されていません。"), {} };
             else
                 *why = { QStringLiteral("既定のプリンターを印刷サービス（CUPS）から聞けませんでした。"), lastCupsError() };
@@ -80,9 +119,9 @@ public:
     // Why the queue would not print now; a null failure when it would.
     static PrintFailure queueProblem(const cups_dest_t *dest, const QString &name)
     {
-        const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-        const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
-        const char *reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+        const char *accepting = cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        const char *state = cups().cupsGetOption("printer-state", dest->num_options, dest->options);
+        const char *reasons = cups().cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
         const QString detail = reasons && qstrcmp(reasons, "none") != 0 ? QString::fromUtf8(reasons) : QString();
         if (accepting && qstrcmp(accepting, "false") == 0)
             return { printerText("プリンター「%1」が印刷を受け付けていません。", name), detail };
@@ -99,12 +138,12 @@ public:
         constexpr double LeastMarginMm = 10;
         QPageSize paper(QPageSize::A4);
         QMarginsF margins(LeastMarginMm, LeastMarginMm, LeastMarginMm, LeastMarginMm);
-        const char *media = cupsGetOption(CUPS_MEDIA, dest->num_options, dest->options);
-        ipp_attribute_t *byDefault = media || !info ? nullptr : cupsFindDestDefault(m_http, dest, info, CUPS_MEDIA);
+        const char *media = cups().cupsGetOption(CUPS_MEDIA, dest->num_options, dest->options);
+        ipp_attribute_t *byDefault = media || !info ? nullptr : cups().cupsFindDestDefault(m_http, dest, info, CUPS_MEDIA);
         if (!media && byDefault)
-            media = ippGetString(byDefault, 0, nullptr);
+            media = cups().ippGetString(byDefault, 0, nullptr);
         cups_size_t size{};
-        if (media && info && cupsGetDestMediaByName(m_http, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size)
+        if (media && info && cups().cupsGetDestMediaByName(m_http, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size)
             && size.width > 0 && size.length > 0) {
             paper = QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(),
                               QPageSize::FuzzyMatch);
@@ -119,15 +158,15 @@ public:
     PrintFailure submit(cups_dest_t *dest, cups_dinfo_t *info, const QString &name, const QByteArray &pdf) const
     {
         int job = 0;
-        if (cupsCreateDestJob(m_http, dest, info, &job, "Quintora", 0, nullptr) > IPP_STATUS_OK_CONFLICTING || job <= 0)
+        if (cups().cupsCreateDestJob(m_http, dest, info, &job, "Quintora", 0, nullptr) > IPP_STATUS_OK_CONFLICTING || job <= 0)
             return { printerText("プリンター「%1」が印刷を受け付けませんでした。", name), lastCupsError() };
-        const bool sent = cupsStartDestDocument(m_http, dest, info, job, "Quintora", CUPS_FORMAT_PDF, 0, nullptr, 1)
+        const bool sent = cups().cupsStartDestDocument(m_http, dest, info, job, "Quintora", CUPS_FORMAT_PDF, 0, nullptr, 1)
                 == HTTP_STATUS_CONTINUE
-            && cupsWriteRequestData(m_http, pdf.constData(), size_t(pdf.size())) == HTTP_STATUS_CONTINUE;
-        const ipp_status_t finished = cupsFinishDestDocument(m_http, dest, info);
+            && cups().cupsWriteRequestData(m_http, pdf.constData(), size_t(pdf.size())) == HTTP_STATUS_CONTINUE;
+        const ipp_status_t finished = cups().cupsFinishDestDocument(m_http, dest, info);
         if (!sent || finished > IPP_STATUS_OK_CONFLICTING) {
             const QString detail = lastCupsError();
-            cupsCancelDestJob(m_http, dest, job);
+            cups().cupsCancelDestJob(m_http, dest, job);
             return { printerText("プリンター「%1」が印刷を受け付けませんでした。", name), detail };
         }
         return {};
@@ -141,6 +180,8 @@ private:
 
 PrintFailure PrintPage(const PagePainter &paint)
 {
+    if (!cups().error.isEmpty())
+        return { QStringLiteral("印刷サービス（CUPS）に接続できません。"), cups().error };
     // Asked with time limits of our own: a service that does not answer must
     // not hold the window.
     const PrintService service;
@@ -167,8 +208,8 @@ PrintFailure PrintPage(const PagePainter &paint)
         else
             failure = service.submit(dest, info, name, pdf.data());
         if (info)
-            cupsFreeDestInfo(info);
+            cups().cupsFreeDestInfo(info);
     }
-    cupsFreeDests(1, dest);
+    cups().cupsFreeDests(1, dest);
     return failure;
 }

@@ -179,8 +179,6 @@ void Form1::gatherControls()
         label->adjustSize();
     for (QLabel *label : Label2)
         label->adjustSize();
-    for (QLabel *label : Label3)
-        label->adjustSize();
 }
 
 // The objects inside the canvas, in stacking order: grid, sides, auxiliary lines.
@@ -264,6 +262,17 @@ void Form1::placeValueLabel(int k)
     const int right = placeOf(Label6[k]).rect.left();
     place.rect = QRect(QPoint(std::min(designLeft[k], right - size.width()), place.rect.top()), size);
     applyPlace(place);
+}
+
+// The angle rows start hidden: their faces are loaded and their texts laid
+// out once one is shown, not before the window's first frame.
+void Form1::placeRow(int k)
+{
+    Place &caption = placeOf(Label3[k]);
+    caption.rect.setSize(m_scale == 1 ? Label3[k]->sizeHint() : designTextSize(Label3[k]));
+    applyPlace(caption);
+    placeValueLabel(k);
+    m_rowLaidOut[k] = true;
 }
 
 void Form1::placeNameLabel()

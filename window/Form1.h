@@ -203,6 +203,7 @@ private:
     void connectHandlers();
     void SetUpKeyboard();
     void placeValueLabel(int k);
+    void placeRow(int k);
     void placeLetter(int k);
     QString takeName();
     void savePdf(const QString &name);
@@ -233,4 +234,6 @@ private:
     QScrollBar *m_hScroll = nullptr;
     QScrollBar *m_vScroll = nullptr;
     QRect m_normalGeometry;
+    // Whether each angle row fits its value's text.
+    std::array<bool, 6> m_rowLaidOut{};
 };

@@ -109,11 +109,14 @@ void Form1::ComputeAngles()
     const TipAngles angles = ComputeTipAngles(starFigure);
     for (int k = 0; k <= 5; ++k) {
         const QString text = QString::fromStdString(ValueText(k < 5 ? angles.value[k] : angles.total));
-        // Most moves of a drag leave a value as it was: lay a label out again only when it changes.
+        // Most moves of a drag leave a value as it was: lay a row out again
+        // only when its value changes, and a hidden one only once it is shown.
         if (Label5[k]->text() != text) {
             Label5[k]->setText(text);
-            placeValueLabel(k);
+            m_rowLaidOut[k] = false;
         }
+        if (!m_rowLaidOut[k] && !Label5[k]->isHidden())
+            placeRow(k);
     }
 }
 

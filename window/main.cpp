@@ -6,8 +6,13 @@
 #include "Form1.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
+#include <clocale>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -31,6 +36,13 @@ int main(int argc, char *argv[])
         std::fputs(NoDisplayText(display.problem()).c_str(), stderr);
         return 1;
     }
+    // Reading the font configuration takes several milliseconds; it is read
+    // while the toolkit connects to the display, which needs no fonts, and is
+    // there for the toolkit's font database when the form asks for its faces.
+    // The locale is the toolkit's own choice, settled before the other thread
+    // reads numbers.
+    std::setlocale(LC_ALL, "");
+    std::jthread fontConfiguration([] { FcInit(); });
 
     // A fractional desktop scale stays fractional: the window takes the size
     // the screen asks for, and the canvas raster, drawn without smoothing,
@@ -44,7 +56,13 @@ int main(int argc, char *argv[])
     // compression on while the application is built, so turn it off after.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
+    // The toolkit's list of faces, built from that configuration, is filled
+    // while the form builds its controls; the form's first look-up of a face
+    // waits for it.
+    fontConfiguration.join();
+    std::jthread fontDatabase([] { QFontDatabase::families(); });
     Form1 window;
+    fontDatabase.join();
     window.showOnScreen(options.fullScreen);
     return app.exec();
 }
