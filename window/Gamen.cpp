@@ -275,11 +275,21 @@ void Gamen::paintEvent(QPaintEvent *event)
     if (QImage *store = directTarget(painter, 1)) {
         const QPoint at = painter.deviceTransform().map(QPoint(0, 0));
         const QRect inStore = store->rect().translated(-at);
+        // Row addresses worked out here: the image's own accessors cost a call
+        // and a check for sharing on every row.
+        uchar *to = store->bits();
+        const qsizetype toStride = store->bytesPerLine();
+        const uchar *from = image.constBits();
+        const qsizetype fromStride = image.bytesPerLine();
         for (const QRect &region : event->region()) {
             const QRect r = region & inStore;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(store->scanLine(y + at.y()) + (r.left() + at.x()) * int(sizeof(QRgb)),
-                            image.constScanLine(y) + r.left() * int(sizeof(QRgb)), size_t(r.width()) * sizeof(QRgb));
+            if (r.isEmpty())
+                continue;
+            uchar *out = to + (r.top() + at.y()) * toStride + (r.left() + at.x()) * qsizetype(sizeof(QRgb));
+            const uchar *in = from + r.top() * fromStride + r.left() * qsizetype(sizeof(QRgb));
+            const size_t n = size_t(r.width()) * sizeof(QRgb);
+            for (int y = r.top(); y <= r.bottom(); ++y, out += toStride, in += fromStride)
+                std::memcpy(out, in, n);
         }
         m_overlay.paint(painter, event->region());
         return;
@@ -311,12 +321,14 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
     const QRect view = m_view.rect();
     if (QImage *store = directTarget(painter, 1)) {
         const QRect inStore = store->rect().translated(-first) & view;
+        uchar *to = store->bits();
+        const qsizetype stride = store->bytesPerLine();
         for (const QRect &r : region) {
             const QRect d = r.translated(corner.toPoint() - first) & inStore;
             if (!d.isEmpty())
                 m_view.renderInto(m_canvas.image(), d,
-                                  store->scanLine(d.top() + first.y()) + (d.left() + first.x()) * int(sizeof(QRgb)),
-                                  store->bytesPerLine());
+                                  to + (d.top() + first.y()) * stride + (d.left() + first.x()) * qsizetype(sizeof(QRgb)),
+                                  stride);
         }
     } else {
     painter.save();
