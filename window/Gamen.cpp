@@ -239,7 +239,7 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
     }
 }
 
-QImage *Gamen::directTarget(QPainter &painter, qreal ratio)
+QImage *Gamen::directTarget(QPainter &painter)
 {
     // Opaque canvas pixels are the same bits in all three formats.
     QPaintDevice *device = painter.paintEngine()->paintDevice();
@@ -250,7 +250,7 @@ QImage *Gamen::directTarget(QPainter &painter, qreal ratio)
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
         return nullptr;
     const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio || t.dx() != std::floor(t.dx())
+    if (t.type() > QTransform::TxScale || t.m11() != 1 || t.m22() != 1 || t.dx() != std::floor(t.dx())
         || t.dy() != std::floor(t.dy()))
         return nullptr;
     return store;
@@ -272,7 +272,7 @@ void Gamen::paintEvent(QPaintEvent *event)
         paintScaled(painter, event->region());
         return;
     }
-    if (QImage *store = directTarget(painter, 1)) {
+    if (QImage *store = directTarget(painter)) {
         const QPoint at = painter.deviceTransform().map(QPoint(0, 0));
         const QRect inStore = store->rect().translated(-at);
         // Row addresses worked out here: the image's own accessors cost a call
@@ -319,34 +319,36 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
     m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(),
                        QSize(end.x() - first.x(), end.y() - first.y()));
     const QRect view = m_view.rect();
-    if (QImage *store = directTarget(painter, 1)) {
-        const QRect inStore = store->rect().translated(-first) & view;
-        uchar *to = store->bits();
-        const qsizetype stride = store->bytesPerLine();
-        for (const QRect &r : region) {
-            const QRect d = r.translated(corner.toPoint() - first) & inStore;
-            if (!d.isEmpty())
-                m_view.renderInto(m_canvas.image(), d,
-                                  to + (d.top() + first.y()) * stride + (d.left() + first.x()) * qsizetype(sizeof(QRgb)),
-                                  stride);
-        }
-    } else {
-    painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
-                              * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
+    // Straight into the window's raster where it allows, else through the painter.
+    QImage *store = directTarget(painter);
+    const QRect writable = store ? store->rect().translated(-first) & view : view;
+    if (!store) {
+        painter.save();
+        painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
+                                  * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
+    }
     for (const QRect &r : region) {
         const int left = int(std::floor(r.left() * ratio + corner.x())), top = int(std::floor(r.top() * ratio + corner.y()));
         const int right = int(std::ceil((r.right() + 1) * ratio + corner.x()));
         const int bottom = int(std::ceil((r.bottom() + 1) * ratio + corner.y()));
-        const QRect d = QRect(left - first.x(), top - first.y(), right - left, bottom - top) & view;
+        const QRect d = QRect(left - first.x(), top - first.y(), right - left, bottom - top) & writable;
+        if (d.isEmpty())
+            continue;
+        if (store) {
+            const qsizetype stride = store->bytesPerLine();
+            m_view.renderInto(m_canvas.image(), d,
+                              store->bits() + (d.top() + first.y()) * stride + (d.left() + first.x()) * qsizetype(sizeof(QRgb)),
+                              stride);
+            continue;
+        }
         // In bands of a few rows, each drawn while it is still in the cache.
         for (int y = d.top(); y <= d.bottom(); y += BandRows) {
             const QRect band(d.left(), y, d.width(), std::min(BandRows, d.bottom() + 1 - y));
             painter.drawImage(band.topLeft() + first, m_view.render(m_canvas.image(), band));
         }
     }
-    painter.restore();
-    }
+    if (!store)
+        painter.restore();
     // The overlay at the screen's own resolution, its widths scaled with it.
     painter.scale(m_scale, m_scale);
     m_overlay.paint(painter, toCanvas(region));

@@ -82,9 +82,9 @@ private:
     QRegion toCanvas(const QRegion &widgetRegion) const;
     void paintScaled(QPainter &painter, const QRegion &region);
     // The image the painter draws into, when the canvas can be written into it
-    // directly: a plain raster at `ratio` device pixels per widget pixel, at a
+    // directly: a plain raster at one device pixel per widget pixel, at a
     // whole-pixel offset.
-    static QImage *directTarget(QPainter &painter, qreal ratio);
+    static QImage *directTarget(QPainter &painter);
 
     Canvas m_canvas;
     Overlay m_overlay;

@@ -83,13 +83,12 @@ QImage ScaledView::render(const QImage &source, const QRect &deviceRect)
 
 void ScaledView::renderInto(const QImage &source, const QRect &deviceRect, uchar *bits, qsizetype stride)
 {
-    const QRect r = deviceRect & rect();
-    if (r.isEmpty() || source.size() != m_source)
-        return;
+    // Clipping here would move the rectangle's first pixel away from `bits`.
+    Q_ASSERT(rect().contains(deviceRect) && source.size() == m_source);
     if (m_k >= 1)
-        renderNearest(source, r, bits, stride);
+        renderNearest(source, deviceRect, bits, stride);
     else
-        renderReduced(source, r, bits, stride);
+        renderReduced(source, deviceRect, bits, stride);
 }
 
 void ScaledView::renderNearest(const QImage &source, const QRect &r, uchar *bits, qsizetype stride)

@@ -27,7 +27,7 @@ public:
     // reuses: small pieces stay in the processor's cache until they are drawn.
     QImage render(const QImage &source, const QRect &deviceRect);
     // The same written to `bits`, the first pixel of the rectangle, `stride`
-    // bytes to the line.
+    // bytes to the line; the rectangle lies inside rect().
     void renderInto(const QImage &source, const QRect &deviceRect, uchar *bits, qsizetype stride);
 
 private:
