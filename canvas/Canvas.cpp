@@ -45,6 +45,28 @@ void Canvas::clear()
     endDrawing();
 }
 
+void Canvas::copySpan(int y, int x0, int x1, QRgb *to) const
+{
+    const QRgb *from = m_bits + qsizetype(y) * Width;
+    if (m_pictureBits || !m_toClear.mayHold(y, x0, x1)) {
+        if (m_pictureBits)
+            std::copy_n(from + x0, x1 - x0 + 1, to);
+        else
+            Pixels::fillRun(to, x1 - x0 + 1, m_back);
+        return;
+    }
+    // A mask word at a time: 64 pixels either all the back colour or read.
+    for (int x = x0; x <= x1;) {
+        const int end = std::min(x1, x | 63);
+        if (m_toClear.anyInWord(y, x, end))
+            std::copy_n(from + x, end - x + 1, to);
+        else
+            Pixels::fillRun(to, end - x + 1, m_back);
+        to += end - x + 1;
+        x = end + 1;
+    }
+}
+
 void Canvas::takePicture()
 {
     m_picture = m_image.copy();

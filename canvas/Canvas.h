@@ -36,6 +36,11 @@ public:
     Canvas &operator=(const Canvas &) = delete;
 
     const QImage &image() const { return m_image; }
+    // Pixels x0..x1 of row y into `to`, the same as reading the image. Where
+    // nothing differs from a clear the back colour is written without reading
+    // it, so that showing a moved line touches the image only where there is
+    // something under it.
+    void copySpan(int y, int x0, int x1, QRgb *to) const;
 
     // Back colour everywhere, or the persistent picture once there is one.
     void clear();

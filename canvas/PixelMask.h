@@ -70,6 +70,12 @@ public:
     {
         return (m_rowWords[y] >> (x0 >> 6)) & ((2u << ((x1 >> 6) - (x0 >> 6))) - 1);
     }
+    // Whether pixels x0..x1 of row y, all in one word, hold a set bit.
+    bool anyInWord(int y, int x0, int x1) const
+    {
+        const std::uint64_t upTo = (x1 & 63) == 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << (x1 & 63)) - 1;
+        return m_bits[index(x0, y)] & upTo & ~((std::uint64_t(1) << (x0 & 63)) - 1);
+    }
     void setSpan(int y, int x0, int x1)
     {
         forWords(y, x0, x1, [](std::uint64_t &w, std::uint64_t m) { w |= m; });

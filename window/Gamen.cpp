@@ -279,17 +279,13 @@ void Gamen::paintEvent(QPaintEvent *event)
         // and a check for sharing on every row.
         uchar *to = store->bits();
         const qsizetype toStride = store->bytesPerLine();
-        const uchar *from = image.constBits();
-        const qsizetype fromStride = image.bytesPerLine();
         for (const QRect &region : event->region()) {
             const QRect r = region & inStore;
             if (r.isEmpty())
                 continue;
             uchar *out = to + (r.top() + at.y()) * toStride + (r.left() + at.x()) * qsizetype(sizeof(QRgb));
-            const uchar *in = from + r.top() * fromStride + r.left() * qsizetype(sizeof(QRgb));
-            const size_t n = size_t(r.width()) * sizeof(QRgb);
-            for (int y = r.top(); y <= r.bottom(); ++y, out += toStride, in += fromStride)
-                std::memcpy(out, in, n);
+            for (int y = r.top(); y <= r.bottom(); ++y, out += toStride)
+                m_canvas.copySpan(y, r.left(), r.right(), reinterpret_cast<QRgb *>(out));
         }
         m_overlay.paint(painter, event->region());
         return;
