@@ -54,6 +54,8 @@ private Q_SLOTS:
     void circle_data();
     void circle();
     void clearBringsBackThePicture();
+    void copySpanReadsAsTheImage_data();
+    void copySpanReadsAsTheImage();
     void initialSectors_data();
     void initialSectors();
     void sectorPainterLeavesNoWhiteAndRestoresSettings();
@@ -151,6 +153,42 @@ void TestCanvas::clearBringsBackThePicture()
     QCOMPARE(c.image(), printed);
     c.clear();
     QCOMPARE(c.image(), printed);
+}
+
+void TestCanvas::copySpanReadsAsTheImage_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("back colour under the spans") << false;
+    QTest::newRow("a picture under the spans") << true;
+}
+
+// Pixels on both sides of the mask's 64-pixel words, and a line drawn and
+// erased again, which leaves back-colour pixels that were once marked.
+void TestCanvas::copySpanReadsAsTheImage()
+{
+    QFETCH(bool, picture);
+    Canvas c;
+    c.setDrawWidth(1);
+    if (picture) {
+        c.line(0, 0, Canvas::Width - 1, Canvas::Height - 1, red);
+        c.takePicture();
+    }
+    for (int x : { 0, 63, 64, 127, 128, 500, Canvas::Width - 1 })
+        c.line(x, 5, x, 9, white);
+    c.line(100, 7, 300, 7, red);
+    c.line(100, 7, 300, 7, green);
+    const int spans[][2] = { { 0, 0 }, { 0, Canvas::Width - 1 }, { 60, 70 }, { 64, 64 }, { 65, 126 },
+                             { 63, 128 }, { 129, 499 }, { 100, 300 }, { 700, Canvas::Width - 1 } };
+    std::vector<QRgb> got(Canvas::Width);
+    for (int y = 4; y <= 10; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(c.image().constScanLine(y));
+        for (const auto &span : spans) {
+            const int x0 = span[0], x1 = span[1];
+            c.copySpan(y, x0, x1, got.data());
+            QVERIFY2(std::equal(got.begin(), got.begin() + (x1 - x0 + 1), row + x0),
+                     qPrintable(QStringLiteral("row %1, pixels %2 to %3").arg(y).arg(x0).arg(x1)));
+        }
+    }
 }
 
 void TestCanvas::initialSectors_data()
