@@ -6,7 +6,7 @@
 // cases drive a real window through its handlers, as the canvas widget does,
 // and after each one take what changed on the canvas and its objects. Two
 // further cases add the widget's screen update and the window's paint, the
-// last of them also on a full-HD screen.
+// last of them also on a full-HD screen, and with every move starting cold.
 #include "Form1.h"
 #include "Gamen.h"
 
@@ -75,7 +75,17 @@ void Floor_copyImage(benchmark::State &state)
     }
 }
 
-enum class After { Settle, ScreenUpdate, Paint };
+enum class After { Settle, ScreenUpdate, Paint, PaintAfterSleep };
+
+// The caches and address translations filled with other data, as after the
+// board has slept between slow moves and other programs have run.
+void fillCachesWithOtherData()
+{
+    static std::vector<unsigned char> other(size_t(64) << 20);
+    for (size_t i = 0; i < other.size(); i += 64)
+        ++other[i];
+    benchmark::ClobberMemory();
+}
 
 // Presses on vertex n where it stands, then moves the pointer one pixel to the
 // right and back, one handler per iteration.
@@ -91,6 +101,11 @@ void runDrag(benchmark::State &state, Board &board, int n, After after = After::
     }
     bool out = false;
     for (auto _ : state) {
+        if (after == After::PaintAfterSleep) {
+            state.PauseTiming();
+            fillCachesWithOtherData();
+            state.ResumeTiming();
+        }
         out = !out;
         form.gamen_MouseMove(1, 0, v.x + (out ? 1.0f : 0.0f), v.y);
         switch (after) {
@@ -102,6 +117,7 @@ void runDrag(benchmark::State &state, Board &board, int n, After after = After::
             form.gamen->flush();
             break;
         case After::Paint:
+        case After::PaintAfterSleep:
             // Every move painted, as when moves come slower than the frame
             // interval.
             form.gamen->presentNow();
@@ -146,6 +162,19 @@ void Drag_stepWithPaintFullHD(benchmark::State &state)
 {
     Board board(QSize(1920, 1080));
     runDrag(state, board, 1, After::Paint);
+}
+
+// The paint cases again, each move starting with cold caches.
+void Drag_stepWithPaintAfterSleep(benchmark::State &state)
+{
+    Board board;
+    runDrag(state, board, 1, After::PaintAfterSleep);
+}
+
+void Drag_stepWithPaintFullHDAfterSleep(benchmark::State &state)
+{
+    Board board(QSize(1920, 1080));
+    runDrag(state, board, 1, After::PaintAfterSleep);
 }
 
 void Right_press(benchmark::State &state)
@@ -247,11 +276,14 @@ QUINTORA_CASE(Extreme_sharpTips, "Extreme/sharpTips");
 QUINTORA_CASE(Drag_stepWithScreenUpdate, "Drag/stepWithScreenUpdate");
 QUINTORA_CASE(Drag_stepWithPaint, "Drag/stepWithPaint");
 QUINTORA_CASE(Drag_stepWithPaintFullHD, "Drag/stepWithPaintFullHD");
+QUINTORA_CASE(Drag_stepWithPaintAfterSleep, "Drag/stepWithPaintAfterSleep");
+QUINTORA_CASE(Drag_stepWithPaintFullHDAfterSleep, "Drag/stepWithPaintFullHDAfterSleep");
 
 const char *const caseOrder[] = { FloorName, "Drag/step", "Drag/nonClear", "RightPress/repaint", "Memo/thickSegment",
                                   "Memo/eraserSegment", "Extreme/oneVertexFar", "Extreme/allVerticesFar",
                                   "Extreme/allOnOnePoint", "Extreme/sharpTips", "Drag/stepWithScreenUpdate",
-                                  "Drag/stepWithPaint", "Drag/stepWithPaintFullHD" };
+                                  "Drag/stepWithPaint", "Drag/stepWithPaintFullHD", "Drag/stepWithPaintAfterSleep",
+                                  "Drag/stepWithPaintFullHDAfterSleep" };
 
 // The console table, then every case's time as a multiple of the floor's.
 class RatioReporter : public benchmark::ConsoleReporter
