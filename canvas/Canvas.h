@@ -41,6 +41,10 @@ public:
     // it, so that showing a moved line touches the image only where there is
     // something under it.
     void copySpan(int y, int x0, int x1, QRgb *to) const;
+    // Whether pixels x0..x1 of row y are all the back colour, by the clear
+    // marks alone; false when that is not known.
+    bool isClearSpan(int y, int x0, int x1) const { return !m_pictureBits && !m_toClear.mayHold(y, x0, x1); }
+    QRgb backColour() const { return m_back; }
 
     // Back colour everywhere, or the persistent picture once there is one.
     void clear();

@@ -67,6 +67,8 @@ Gamen::Gamen(QWidget *parent)
     setMouseTracking(true);
     m_onScreen = m_canvas.image().copy();
     m_canvas.setChangeNotifier([this] { scheduleFlush(); });
+    m_view.setPlainSpans([this](int y, int x0, int x1) { return m_canvas.isClearSpan(y, x0, x1); },
+                         m_canvas.backColour());
     m_overlay.setChangeNotifier([this] { scheduleFlush(); });
     m_clock.start();
     watchWindow();

@@ -3,9 +3,12 @@
 
 #include "ScaledView.h"
 
+#include "Pixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 void ScaledView::setGeometry(double k, QPointF phase, QSize source, QSize device)
 {
@@ -26,6 +29,12 @@ void ScaledView::setGeometry(double k, QPointF phase, QSize source, QSize device
         m_tapsX = reductionTaps(k, phase.x(), source.width(), device.width());
         m_tapsY = reductionTaps(k, phase.y(), source.height(), device.height());
     }
+}
+
+void ScaledView::setPlainSpans(std::function<bool(int, int, int)> isPlain, QRgb colour)
+{
+    m_isPlain = std::move(isPlain);
+    m_plainColour = colour;
 }
 
 std::vector<int> ScaledView::nearestTable(double k, double phase, int source, int device)
@@ -104,10 +113,14 @@ void ScaledView::renderNearest(const QImage &source, const QRect &r, uchar *bits
             std::memcpy(out, previous, size_t(r.width()) * sizeof(QRgb));
             continue;
         }
-        const QRgb *in = reinterpret_cast<const QRgb *>(source.constScanLine(sy));
         const int *sx = nearX + r.left();
-        for (int i = 0, n = r.width(); i < n; ++i)
-            out[i] = in[sx[i]];
+        if (m_isPlain && m_isPlain(sy, sx[0], sx[r.width() - 1])) {
+            Pixels::fillRun(out, r.width(), m_plainColour);
+        } else {
+            const QRgb *in = reinterpret_cast<const QRgb *>(source.constScanLine(sy));
+            for (int i = 0, n = r.width(); i < n; ++i)
+                out[i] = in[sx[i]];
+        }
         previousRow = sy;
         previous = out;
     }

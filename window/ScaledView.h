@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // The canvas image as the screen shows it at k device pixels per canvas pixel.
@@ -20,6 +21,9 @@ public:
     // Prepares the tables for a source of `source` pixels shown on `device`
     // pixels, the source's corner standing `phase` of a pixel into the first.
     void setGeometry(double k, QPointF phase, QSize source, QSize device);
+    // Tells which spans of source rows (y, x0, x1) hold only `colour`: their
+    // blocks are then filled without reading the source.
+    void setPlainSpans(std::function<bool(int, int, int)> isPlain, QRgb colour);
     double factor() const { return m_k; }
     QRect rect() const { return QRect(QPoint(), m_device); }
 
@@ -52,4 +56,6 @@ private:
     std::vector<quint16> m_reducedRows;
     std::vector<int> m_nearX, m_nearY;
     std::vector<Taps> m_tapsX, m_tapsY;
+    std::function<bool(int, int, int)> m_isPlain;
+    QRgb m_plainColour = 0;
 };
