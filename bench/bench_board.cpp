@@ -316,7 +316,7 @@ public:
         const Times &f = floor->second;
         const bool repeated = f.median > 0;
         if (repeated)
-            std::printf("\nRatio to the floor (%s: median %.2f us, fastest %.2f us):\n  %-28s %8s %8s\n", FloorName,
+            std::printf("\nRatio to the floor (%s: median %.2f us, fastest %.2f us):\n  %-36s %8s %8s\n", FloorName,
                         f.median, f.fastest, "", "median", "fastest");
         else
             std::printf("\nRatio to the floor (%s, %.2f us):\n", FloorName, f.single);
@@ -326,9 +326,9 @@ public:
                 continue;
             const Times &t = it->second;
             if (repeated)
-                std::printf("  %-28s %8.3f %8.3f\n", name, t.median / f.median, t.fastest / f.fastest);
+                std::printf("  %-36s %8.3f %8.3f\n", name, t.median / f.median, t.fastest / f.fastest);
             else
-                std::printf("  %-28s %8.3f\n", name, t.single / f.single);
+                std::printf("  %-36s %8.3f\n", name, t.single / f.single);
         }
     }
 
