@@ -276,7 +276,8 @@ void Gamen::paintEvent(QPaintEvent *event)
     }
     if (QImage *store = directTarget(painter)) {
         const QPoint at = painter.deviceTransform().map(QPoint(0, 0));
-        const QRect inStore = store->rect().translated(-at);
+        // Inside both the raster and the canvas, whatever size the widget is given.
+        const QRect inStore = store->rect().translated(-at) & image.rect();
         // Row addresses worked out here: the image's own accessors cost a call
         // and a check for sharing on every row.
         uchar *to = store->bits();
