@@ -48,11 +48,12 @@ void Canvas::clear()
 void Canvas::copySpan(int y, int x0, int x1, QRgb *to) const
 {
     const QRgb *from = m_bits + qsizetype(y) * Width;
-    if (m_pictureBits || !m_toClear.mayHold(y, x0, x1)) {
-        if (m_pictureBits)
-            std::copy_n(from + x0, x1 - x0 + 1, to);
-        else
-            Pixels::fillRun(to, x1 - x0 + 1, m_back);
+    if (isClearSpan(y, x0, x1)) {
+        Pixels::fillRun(to, x1 - x0 + 1, m_back);
+        return;
+    }
+    if (m_pictureBits) {
+        std::copy_n(from + x0, x1 - x0 + 1, to);
         return;
     }
     // A mask word at a time: 64 pixels either all the back colour or read.
