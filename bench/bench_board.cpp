@@ -7,7 +7,7 @@
 // and after each one take what changed on the canvas and its objects. Two
 // further cases add the widget's screen update and the window's paint, the
 // last of them also on a full-HD screen, and with every move starting cold.
-#include "Form1.h"
+#include "Window.h"
 #include "Gamen.h"
 
 #include <benchmark/benchmark.h>
@@ -30,9 +30,9 @@ const char *const FloorName = "Floor/copyImage";
 
 struct Board
 {
-    Form1 form;
+    Window form;
 
-    explicit Board(QSize client = QSize(Form1::DesignWidth, Form1::DesignHeight))
+    explicit Board(QSize client = QSize(Window::DesignWidth, Window::DesignHeight))
     {
         form.resize(client);
         form.show();
@@ -55,10 +55,10 @@ struct Board
 
     void drag(int n, float x, float y)
     {
-        const PointF v = form.starFigure.vertex[n - 1];
-        form.gamen_MouseDown(1, 0, v.x, v.y);
-        form.gamen_MouseMove(1, 0, x, y);
-        form.gamen_MouseUp(1, 0, x, y);
+        const PointF v = form.core.starFigure.vertex[n - 1];
+        form.core.gamen_MouseDown(1, 0, v.x, v.y);
+        form.core.gamen_MouseMove(1, 0, x, y);
+        form.core.gamen_MouseUp(1, 0, x, y);
         settle();
     }
 };
@@ -91,11 +91,11 @@ void fillCachesWithOtherData()
 // right and back, one handler per iteration.
 void runDrag(benchmark::State &state, Board &board, int n, After after = After::Settle)
 {
-    Form1 &form = board.form;
-    const PointF v = form.starFigure.vertex[n - 1];
-    form.gamen_MouseDown(1, 0, v.x, v.y);
+    Window &form = board.form;
+    const PointF v = form.core.starFigure.vertex[n - 1];
+    form.core.gamen_MouseDown(1, 0, v.x, v.y);
     board.settle();
-    if (form.dragVertex != n) {
+    if (form.core.dragVertex != n) {
         state.SkipWithError("the press did not pick the vertex");
         return;
     }
@@ -107,7 +107,7 @@ void runDrag(benchmark::State &state, Board &board, int n, After after = After::
             state.ResumeTiming();
         }
         out = !out;
-        form.gamen_MouseMove(1, 0, v.x + (out ? 1.0f : 0.0f), v.y);
+        form.core.gamen_MouseMove(1, 0, v.x + (out ? 1.0f : 0.0f), v.y);
         switch (after) {
         case After::Settle:
             board.settle();
@@ -125,7 +125,7 @@ void runDrag(benchmark::State &state, Board &board, int n, After after = After::
             break;
         }
     }
-    form.gamen_MouseUp(1, 0, v.x, v.y);
+    form.core.gamen_MouseUp(1, 0, v.x, v.y);
 }
 
 void Drag_step(benchmark::State &state)
@@ -181,7 +181,7 @@ void Right_press(benchmark::State &state)
 {
     Board board;
     for (auto _ : state) {
-        board.form.gamen_MouseDown(2, 0, 300, 300);
+        board.form.core.gamen_MouseDown(2, 0, 300, 300);
         board.settle();
     }
 }
@@ -190,18 +190,18 @@ void Right_press(benchmark::State &state)
 void runStroke(benchmark::State &state, int option, float x1, float y1, float x2, float y2)
 {
     Board board;
-    Form1 &form = board.form;
-    form.Command3_Click();
+    Window &form = board.form;
+    form.core.Command3_Click();
     form.Option1[option]->setChecked(true);
-    form.gamen_MouseDown(1, 0, x1, y1);
+    form.core.gamen_MouseDown(1, 0, x1, y1);
     board.settle();
     bool out = false;
     for (auto _ : state) {
         out = !out;
-        form.gamen_MouseMove(1, 0, out ? x2 : x1, out ? y2 : y1);
+        form.core.gamen_MouseMove(1, 0, out ? x2 : x1, out ? y2 : y1);
         board.settle();
     }
-    form.gamen_MouseUp(1, 0, x1, y1);
+    form.core.gamen_MouseUp(1, 0, x1, y1);
 }
 
 void Memo_thickSegment(benchmark::State &state)

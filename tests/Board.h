@@ -3,9 +3,9 @@
 
 #pragma once
 
-// Drives a Form1 the way a pupil does: real button clicks, pointer events on the canvas.
+// Drives a Window the way a pupil does: real button clicks, pointer events on the canvas.
 
-#include "Form1.h"
+#include "Window.h"
 #include "Gamen.h"
 #include "Overlay.h"
 #include "Palette.h"
@@ -20,9 +20,9 @@
 
 namespace board {
 
-inline std::unique_ptr<Form1> shownForm()
+inline std::unique_ptr<Window> shownForm()
 {
-    auto form = std::make_unique<Form1>();
+    auto form = std::make_unique<Window>();
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qFatal("window not exposed");
@@ -34,7 +34,7 @@ inline std::unique_ptr<Form1> shownForm()
 class Pointer
 {
 public:
-    explicit Pointer(Form1 &form) : m_canvas(form.gamen) { }
+    explicit Pointer(Window &form) : m_canvas(form.gamen) { }
 
     void press(Qt::MouseButton button, QPointF p)
     {
@@ -70,7 +70,7 @@ private:
     Qt::MouseButtons m_held;
 };
 
-inline const QImage &image(Form1 &form)
+inline const QImage &image(Window &form)
 {
     return form.gamen->canvas().image();
 }

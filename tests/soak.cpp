@@ -72,7 +72,7 @@ void Soak::millionDragSteps()
     const qint64 warmUpDrags = DragsPerRound;
     const qint64 drags = warmUpDrags + (measured + StepsPerDrag - 1) / StepsPerDrag;
 
-    const QImage fresh = Form1().gamen->canvas().image().copy();
+    const QImage fresh = Window().gamen->canvas().image().copy();
     auto form = shownForm();
     Pointer pointer(*form);
     qint64 before = 0, heapBefore = 0;
@@ -89,7 +89,7 @@ void Soak::millionDragSteps()
         const double reach = d % 10 == 9 ? 10000 : 100 + 40 * (d % 8);
         const QPointF start(kInitialVertex[n - 1].x, kInitialVertex[n - 1].y);
         pointer.press(Qt::LeftButton, start);
-        QCOMPARE(form->dragVertex, n);
+        QCOMPARE(form->core.dragVertex, n);
         for (int i = 1; i <= StepsPerDrag; ++i) {
             const double t = 2 * std::numbers::pi * i / StepsPerDrag;
             pointer.move(start + QPointF(std::round(reach * std::sin(a * t)), std::round(reach * std::sin(b * t))));

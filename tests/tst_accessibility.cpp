@@ -4,7 +4,7 @@
 // What a screen reader learns about the window, read through Qt's
 // accessibility interfaces, and the order in which Tab visits the controls.
 #include "Announcer.h"
-#include "Form1.h"
+#include "Window.h"
 #include "Gamen.h"
 
 #include <QAbstractButton>
@@ -82,7 +82,7 @@ private Q_SLOTS:
     // twice) are told apart by their descriptions.
     void controlsNamedByTheirCaptions()
     {
-        Form1 form;
+        Window form;
         const QList<QAbstractButton *> buttons = form.findChildren<QAbstractButton *>();
         QCOMPARE(buttons.size(), 6 + 5 + 2 + 1 + 12 + 4);
         QSet<QString> heard;
@@ -108,7 +108,7 @@ private Q_SLOTS:
     // accessible name, which is what lets the toolkit announce each change.
     void valueLabelsFollowTheirText()
     {
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QStringList initial = { " 61", " 24", " 28", " 34", " 32", " 180" };
@@ -139,7 +139,7 @@ private Q_SLOTS:
     void valueChangesAreAnnounced()
     {
         const bool bridge = qEnvironmentVariableIsSet("TST_ACCESSIBILITY_BRIDGE");
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         if (!bridge)
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QFETCH(bool, angles);
         QFETCH(bool, total);
         QFETCH(QString, said);
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.Check2[0]->setChecked(angles);
@@ -197,7 +197,7 @@ private Q_SLOTS:
     {
         if (!qEnvironmentVariableIsSet("TST_ACCESSIBILITY_BRIDGE"))
             QSKIP("needs the accessibility bus");
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_VERIFY(QAccessible::isActive());
@@ -241,7 +241,7 @@ private Q_SLOTS:
 
     void canvasIsADescribedPicture()
     {
-        Form1 form;
+        Window form;
         QAccessibleInterface *canvas = accessible(form.gamen);
         QVERIFY(canvas);
         QCOMPARE(canvas->role(), QAccessible::Canvas);
@@ -257,7 +257,7 @@ private Q_SLOTS:
 
     void tabChainFollowsTheLayout()
     {
-        Form1 form;
+        Window form;
         QList<QWidget *> chain;
         for (QWidget *w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
             if (w->focusPolicy() & Qt::TabFocus)
@@ -283,7 +283,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, memoOn);
         QFETCH(QStringList, visited);
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         if (memoOn)
@@ -299,7 +299,7 @@ private Q_SLOTS:
 
     void backtabEntersAtTheSelectedPen()
     {
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::mouseClick(form.Command3, Qt::LeftButton);

@@ -3,7 +3,7 @@
 
 // The window on screens of different device pixel ratios. CTest runs this file
 // once per ratio; TST_DISPLAY_RATIO says which ratio that run must get.
-#include "Form1.h"
+#include "Window.h"
 #include "Gamen.h"
 #include "Overlay.h"
 #include "Palette.h"
@@ -36,7 +36,7 @@ protected:
 };
 
 // What the window shows: its backing store, in device pixels.
-QImage onScreen(Form1 &form)
+QImage onScreen(Window &form)
 {
     auto *image = dynamic_cast<QImage *>(form.backingStore()->paintDevice());
     return image ? image->copy() : QImage();
@@ -56,9 +56,9 @@ void drawFinePattern(Canvas &canvas)
     canvas.setDrawWidth(3);
 }
 
-void hideOverlay(Form1 &form)
+void hideOverlay(Window &form)
 {
-    for (LineObject *side : form.Line1)
+    for (LineObject *side : form.core.Line1)
         side->setVisible(false);
     for (QLabel *letter : form.Label2)
         letter->hide();
@@ -103,7 +103,7 @@ private Q_SLOTS:
 
     void windowScalesWithTheRatio()
     {
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.devicePixelRatioF(), ratio);
@@ -128,7 +128,7 @@ private Q_SLOTS:
     void rasterShownAsWholePixels()
     {
         QFETCH(QSize, client);
-        Form1 form;
+        Window form;
         form.resize(client);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -191,7 +191,7 @@ private Q_SLOTS:
             QSKIP("runs at device pixel ratio 2");
         QFETCH(QPoint, pixel);
         QFETCH(int, colour);
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         PaintCounter paints(form.gamen);
@@ -214,7 +214,7 @@ private Q_SLOTS:
     {
         if (ratio != 2)
             QSKIP("runs at device pixel ratio 2");
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QImage screen = form.grab().toImage();
@@ -235,7 +235,7 @@ private Q_SLOTS:
     // exactly what a full repaint shows, with no seams or stale device pixels.
     void partialRepaintsMatchFullRepaint()
     {
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         PaintCounter paints(form.gamen);
@@ -249,7 +249,7 @@ private Q_SLOTS:
             QVERIFY(waitForPaint(paints, before));
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-        QCOMPARE(form.dragVertex, 0);
+        QCOMPARE(form.core.dragVertex, 0);
 
         const QImage shown = onScreen(form).convertToFormat(QImage::Format_RGB32);
         const QImage full = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -268,20 +268,20 @@ private Q_SLOTS:
     // moved in canvas pixels, whatever the ratio.
     void pointerMapsToCanvasPixels()
     {
-        Form1 form;
+        Window form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QWindow *window = form.windowHandle();
         const QPoint labelA = form.Label2[0]->pos();
         QTest::mousePress(window, Qt::LeftButton, {}, CanvasOrigin + QPoint(405, 95));
-        QCOMPARE(form.dragVertex, 1);
+        QCOMPARE(form.core.dragVertex, 1);
         QTest::mouseMove(window, CanvasOrigin + QPoint(435, 115));
         QTest::mouseRelease(window, Qt::LeftButton, {}, CanvasOrigin + QPoint(435, 115));
-        QCOMPARE(form.starFigure.vertex[0].x, 430.0f);
-        QCOMPARE(form.starFigure.vertex[0].y, 120.0f);
+        QCOMPARE(form.core.starFigure.vertex[0].x, 430.0f);
+        QCOMPARE(form.core.starFigure.vertex[0].y, 120.0f);
         QCOMPARE(form.Label2[0]->pos(), labelA + QPoint(30, 20));
-        QCOMPARE(form.Line1[0]->x1(), 430.0f);
-        QCOMPARE(form.Line1[4]->y2(), 120.0f);
+        QCOMPARE(form.core.Line1[0]->x1(), 430.0f);
+        QCOMPARE(form.core.Line1[4]->y2(), 120.0f);
     }
 };
 

@@ -19,16 +19,16 @@ const QRgb red = QBColor(Palette::LightRed);
 // The initial vertices A to E.
 const QList<QPointF> initial = { { 400, 100 }, { 150, 500 }, { 600, 200 }, { 100, 250 }, { 650, 550 } };
 
-QPointF vertex(const Form1 &form, int n)
+QPointF vertex(const Window &form, int n)
 {
-    return { form.starFigure.vertex[n - 1].x, form.starFigure.vertex[n - 1].y };
+    return { form.core.starFigure.vertex[n - 1].x, form.core.starFigure.vertex[n - 1].y };
 }
 
 // Touch points on the canvas; every event names all fingers that are down.
 class Fingers
 {
 public:
-    explicit Fingers(Form1 &form) : m_canvas(form.gamen), m_device(QTest::createTouchDevice()) { }
+    explicit Fingers(Window &form) : m_canvas(form.gamen), m_device(QTest::createTouchDevice()) { }
 
     void press(int id, QPointF p) { send(id, p, Press); }
     void move(int id, QPointF p) { send(id, p, Move); }
@@ -81,7 +81,7 @@ private Q_SLOTS:
     void touchPassedOnAsTheMouseIsNotHandledTwice();
 
 private:
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
 };
 
 void TestFingers::fingersDragDifferentVertices_data()
@@ -114,7 +114,7 @@ void TestFingers::fingersDragDifferentVertices()
         fingers.release(i, initial[vertices[i] - 1] + offset(i, steps));
     for (int i = 0; i < vertices.size(); ++i)
         QCOMPARE(vertex(*form, vertices[i]), initial[vertices[i] - 1] + offset(i, steps));
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.dragVertex, 0);
 
     // The mouse, one vertex after the other, in the same steps.
     auto byMouse = shownForm();
@@ -126,7 +126,7 @@ void TestFingers::fingersDragDifferentVertices()
     // With "nonClear" the fingers left a trail; a right press shows the figure alone.
     if (nonClear) {
         const QImage trail = image(*form).copy();
-        for (Form1 *f : { form.get(), byMouse.get() }) {
+        for (Window *f : { form.get(), byMouse.get() }) {
             Pointer right(*f);
             right.press(Qt::RightButton, { 10, 10 });
             right.release(Qt::RightButton, { 10, 10 });
@@ -178,7 +178,7 @@ void TestFingers::aHeldVertexIsNotTakenByAnotherFinger()
     fingers.press(1, { 150, 500 });              // B, for the second finger
     pointer.release(Qt::LeftButton, { 380, 120 });
     pointer.press(Qt::LeftButton, { 160, 490 });
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.dragVertex, 0);
     pointer.release(Qt::LeftButton, { 160, 490 });
     fingers.release(1, { 150, 500 });
     fingers.release(0, { 380, 100 });
@@ -212,7 +212,7 @@ void TestFingers::lineModeHeedsTheFirstFingerUntilAllAreLifted()
     fingers.move(1, { 320, 520 });
     fingers.move(0, { 200, 150 });
     fingers.release(0, { 200, 150 });
-    QCOMPARE(QLineF(form->Line4[0]->x1(), form->Line4[0]->y1(), form->Line4[0]->x2(), form->Line4[0]->y2()),
+    QCOMPARE(QLineF(form->core.Line4[0]->x1(), form->core.Line4[0]->y1(), form->core.Line4[0]->x2(), form->core.Line4[0]->y2()),
              QLineF(100, 100, 200, 150));
     QVERIFY(form->Check1[0]->isChecked());
     // The second finger is still down: a third one is ignored as well.
@@ -222,13 +222,13 @@ void TestFingers::lineModeHeedsTheFirstFingerUntilAllAreLifted()
     fingers.release(2, { 520, 330 });
     fingers.release(1, { 340, 540 });
     QVERIFY(!form->Check1[1]->isChecked());
-    QCOMPARE(form->Line4[1]->x1(), 1000.f);
-    QCOMPARE(form->lineDragging, 0);
+    QCOMPARE(form->core.Line4[1]->x1(), 1000.f);
+    QCOMPARE(form->core.lineDragging, 0);
     // All lifted: the next finger draws.
     fingers.press(3, { 600, 400 });
     fingers.move(3, { 610, 420 });
     fingers.release(3, { 610, 420 });
-    QCOMPARE(QLineF(form->Line4[1]->x1(), form->Line4[1]->y1(), form->Line4[1]->x2(), form->Line4[1]->y2()),
+    QCOMPARE(QLineF(form->core.Line4[1]->x1(), form->core.Line4[1]->y1(), form->core.Line4[1]->x2(), form->core.Line4[1]->y2()),
              QLineF(600, 400, 610, 420));
 }
 
@@ -249,12 +249,12 @@ void TestFingers::touchPassedOnAsTheMouseIsNotHandledTwice()
     mouseFromTouch(QEvent::MouseMove, { 180, 540 }, Qt::LeftButton);
     mouseFromTouch(QEvent::MouseButtonRelease, { 180, 540 }, Qt::NoButton); // would end A's drag
     fingers.move(0, { 450, 150 });
-    QCOMPARE(form->dragVertex, 1);
+    QCOMPARE(form->core.dragVertex, 1);
     fingers.release(0, { 450, 150 });
     QCOMPARE(vertex(*form, 1), QPointF(450, 150));
     QCOMPARE(vertex(*form, 2), initial[1]);
-    QCOMPARE(form->lastX, 450.f);
-    QCOMPARE(form->lastY, 150.f);
+    QCOMPARE(form->core.lastX, 450.f);
+    QCOMPARE(form->core.lastY, 150.f);
 }
 
 QTEST_MAIN(TestFingers)

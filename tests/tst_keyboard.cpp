@@ -17,7 +17,7 @@ using namespace board;
 
 namespace {
 
-using Button = QPushButton *Form1::*;
+using Button = QPushButton *Window::*;
 
 struct Snapshot
 {
@@ -26,12 +26,12 @@ struct Snapshot
     QList<QLineF> lines;
     QList<bool> boxes;
 
-    explicit Snapshot(Form1 &form)
+    explicit Snapshot(Window &form)
         : image(board::image(form).copy())
-        , figure(form.starFigure)
+        , figure(form.core.starFigure)
     {
         for (int i = 0; i < 5; ++i) {
-            const LineObject *l = form.Line4[i];
+            const LineObject *l = form.core.Line4[i];
             lines << QLineF(l->x1(), l->y1(), l->x2(), l->y2());
             boxes << form.Check1[i]->isChecked();
         }
@@ -53,7 +53,7 @@ void pressByKeyboard(QAbstractButton *button)
 }
 
 // Tab from the last control of the right-hand column onto the canvas.
-void tabToTheCanvas(Form1 &form)
+void tabToTheCanvas(Window &form)
 {
     form.Command2->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form.Command2, Qt::Key_Tab);
@@ -88,7 +88,7 @@ private Q_SLOTS:
     void keyboardMarksNeverOnThePage();
 
 private:
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
 };
 
 void TestKeyboard::releaseEndsWhatItsPressBegan_data()
@@ -100,17 +100,17 @@ void TestKeyboard::releaseEndsWhatItsPressBegan_data()
     {
         const char *name;
         Button mode;
-    } modes[] = { { "drag", nullptr }, { "memo", &Form1::Command3 }, { "line", &Form1::Command5 } };
+    } modes[] = { { "drag", nullptr }, { "memo", &Window::Command3 }, { "line", &Window::Command5 } };
     const struct
     {
         const char *name;
         QList<Button> buttons;
     } keys[] = {
-        { "メモ", { &Form1::Command3 } },
-        { "直線", { &Form1::Command5 } },
-        { "メモ twice", { &Form1::Command3, &Form1::Command3 } },
-        { "直線 twice", { &Form1::Command5, &Form1::Command5 } },
-        { "初期画面", { &Form1::Command1 } },
+        { "メモ", { &Window::Command3 } },
+        { "直線", { &Window::Command5 } },
+        { "メモ twice", { &Window::Command3, &Window::Command3 } },
+        { "直線 twice", { &Window::Command5, &Window::Command5 } },
+        { "初期画面", { &Window::Command1 } },
     };
     for (const auto &mode : modes) {
         for (const auto &key : keys) {
@@ -127,7 +127,7 @@ void TestKeyboard::releaseEndsWhatItsPressBegan()
 {
     QFETCH(Button, pressMode);
     QFETCH(QList<Button>, keyed);
-    Form1 &f = *form;
+    Window &f = *form;
     if (pressMode)
         QTest::mouseClick(f.*pressMode, Qt::LeftButton);
     Pointer pointer(f);
@@ -138,12 +138,12 @@ void TestKeyboard::releaseEndsWhatItsPressBegan()
     pointer.move({ 440, 160 });
     pointer.release(Qt::LeftButton, { 440, 160 });
 
-    QCOMPARE(f.dragVertex, 0);
-    QCOMPARE(f.penDown, 0);
-    QCOMPARE(f.lineDragging, 0);
+    QCOMPARE(f.core.dragVertex, 0);
+    QCOMPARE(f.core.penDown, 0);
+    QCOMPARE(f.core.lineDragging, 0);
     for (int i = 0; i < 5; ++i) {
         QVERIFY(!f.Check1[i]->isChecked());
-        QCOMPARE(f.Line4[i]->x1(), 1000.f); // a free slot's line stays off the canvas
+        QCOMPARE(f.core.Line4[i]->x1(), 1000.f); // a free slot's line stays off the canvas
     }
 
     const Snapshot released(f);
@@ -156,13 +156,13 @@ void TestKeyboard::releaseEndsWhatItsPressBegan()
     QVERIFY(Snapshot(f) == released);
 
     // Back to the mode of the press, by keyboard.
-    const bool memoWanted = pressMode == &Form1::Command3, lineWanted = pressMode == &Form1::Command5;
-    if (f.memoMode != memoWanted)
+    const bool memoWanted = pressMode == &Window::Command3, lineWanted = pressMode == &Window::Command5;
+    if (f.core.memoMode != memoWanted)
         pressByKeyboard(f.Command3);
-    if (f.lineMode != lineWanted)
+    if (f.core.lineMode != lineWanted)
         pressByKeyboard(f.Command5);
-    QCOMPARE(f.memoMode, int(memoWanted));
-    QCOMPARE(f.lineMode, int(lineWanted));
+    QCOMPARE(f.core.memoMode, int(memoWanted));
+    QCOMPARE(f.core.lineMode, int(lineWanted));
     const Snapshot switchedBack(f);
     hover({ 300, 400 });
     hover({ 250, 450 });
@@ -185,7 +185,7 @@ void TestKeyboard::keysActivateLikeAClick()
     QFETCH(QString, control);
     QFETCH(Qt::Key, key);
     auto byMouse = shownForm();
-    for (Form1 *f : { form.get(), byMouse.get() })
+    for (Window *f : { form.get(), byMouse.get() })
         QTest::mouseClick(f->Command3, Qt::LeftButton); // the pen palette enabled
     auto *keyed = form->findChild<QAbstractButton *>(control);
     auto *clicked = byMouse->findChild<QAbstractButton *>(control);
@@ -197,9 +197,9 @@ void TestKeyboard::keysActivateLikeAClick()
     QCOMPARE(keyedClicks.size(), 1);
     QCOMPARE(mouseClicks.size(), 1);
     QCOMPARE(keyed->isChecked(), clicked->isChecked());
-    QCOMPARE(form->gridShown, byMouse->gridShown);
-    QCOMPARE(form->anglesShown, byMouse->anglesShown);
-    QCOMPARE(form->penColor, byMouse->penColor);
+    QCOMPARE(form->core.gridShown, byMouse->core.gridShown);
+    QCOMPARE(form->core.anglesShown, byMouse->core.anglesShown);
+    QCOMPARE(form->core.penColor, byMouse->core.penColor);
     QCOMPARE(form->gamen->canvas().drawWidth(), byMouse->gamen->canvas().drawWidth());
     QCOMPARE(form->Label5[0]->isVisible(), byMouse->Label5[0]->isVisible());
 }
@@ -254,13 +254,13 @@ void TestKeyboard::keysDragTheChosenVertex()
     tabToTheCanvas(*form);
     QCOMPARE(QApplication::focusWidget(), form->gamen);
     key(choose);
-    QCOMPARE(form->keyVertex, 3);
+    QCOMPARE(form->core.keyVertex, 3);
     for (int i = 0; i < 10; ++i)
         key(Qt::Key_Right);
     key(Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(form->starFigure.vertex[2].x, 610.f);
-    QCOMPARE(form->starFigure.vertex[2].y, 210.f);
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.starFigure.vertex[2].x, 610.f);
+    QCOMPARE(form->core.starFigure.vertex[2].y, 210.f);
+    QCOMPARE(form->core.dragVertex, 0);
 
     auto byMouse = shownForm();
     byMouse->Check3->setChecked(nonClear);
@@ -275,16 +275,16 @@ void TestKeyboard::keysDragTheChosenVertex()
         QCOMPARE(form->Label5[k]->text(), byMouse->Label5[k]->text());
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(form->Label2[k]->pos(), byMouse->Label2[k]->pos());
-        QCOMPARE(form->Line1[k]->x1(), byMouse->Line1[k]->x1());
-        QCOMPARE(form->Line1[k]->y1(), byMouse->Line1[k]->y1());
+        QCOMPARE(form->core.Line1[k]->x1(), byMouse->core.Line1[k]->x1());
+        QCOMPARE(form->core.Line1[k]->y1(), byMouse->core.Line1[k]->y1());
     }
 }
 
 void TestKeyboard::keysMoveNothingOutsideDragMode_data()
 {
     QTest::addColumn<Button>("mode");
-    QTest::newRow("memo") << &Form1::Command3;
-    QTest::newRow("line") << &Form1::Command5;
+    QTest::newRow("memo") << &Window::Command3;
+    QTest::newRow("line") << &Window::Command5;
 }
 
 void TestKeyboard::keysMoveNothingOutsideDragMode()
@@ -310,7 +310,7 @@ void TestKeyboard::escapeLetsTheVertexGo()
     tabToTheCanvas(*form);
     key(Qt::Key_B);
     key(Qt::Key_Escape);
-    QCOMPARE(form->keyVertex, 0);
+    QCOMPARE(form->core.keyVertex, 0);
     const Snapshot before(*form);
     key(Qt::Key_Right);
     QVERIFY(Snapshot(*form) == before);
@@ -320,7 +320,7 @@ void TestKeyboard::escapeLetsTheVertexGo()
     QVERIFY(form->isFullScreen());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(form->gamen, &escape);
-    QCOMPARE(form->keyVertex, 2);
+    QCOMPARE(form->core.keyVertex, 2);
     QVERIFY(!form->isFullScreen()); // the window's own Escape
 }
 
@@ -337,7 +337,7 @@ void TestKeyboard::chosenVertexMarkedWhileTheCanvasHasTheFocus()
     };
     tabToTheCanvas(*form);
     key(Qt::Key_E);
-    QVERIFY(form->keyMarker->isVisible());
+    QVERIFY(form->core.keyMarker->isVisible());
     QVERIFY(ringAt({ 650, 550 }) > 100);
     QCOMPARE(image(*form), before);
     key(Qt::Key_Left, Qt::ShiftModifier);
@@ -346,7 +346,7 @@ void TestKeyboard::chosenVertexMarkedWhileTheCanvasHasTheFocus()
 
     QTest::keyClick(form->gamen, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != form->gamen);
-    QVERIFY(!form->keyMarker->isVisible());
+    QVERIFY(!form->core.keyMarker->isVisible());
     QCOMPARE(ringAt({ 640, 550 }), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form->gamen);
@@ -359,7 +359,7 @@ void TestKeyboard::keyboardMarksNeverOnThePage()
     tabToTheCanvas(*form);
     key(Qt::Key_A);
     QVERIFY(form->focusRing->isVisible());
-    QVERIFY(form->keyMarker->isVisible());
+    QVERIFY(form->core.keyMarker->isVisible());
     QImage page(917, 687, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
@@ -370,7 +370,7 @@ void TestKeyboard::keyboardMarksNeverOnThePage()
     QCOMPARE(count(page, qRgb(0, 255, 255)), 0);
     QVERIFY(count(page, QBColor(Palette::LightYellow)) > 100); // the page does show the board
     QVERIFY(form->focusRing->isVisible());
-    QVERIFY(form->keyMarker->isVisible());
+    QVERIFY(form->core.keyMarker->isVisible());
 }
 
 QTEST_MAIN(TestKeyboard)

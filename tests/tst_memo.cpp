@@ -47,7 +47,7 @@ private Q_SLOTS:
     void resetEndsMemoModeAndKeepsThePen();
 
 private:
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
 };
 
 void TestMemo::strokeInThePenColourAndWidth_data()
@@ -74,9 +74,9 @@ void TestMemo::strokeInThePenColourAndWidth()
     QFETCH(int, width);
     if (option != 0)
         QTest::mouseClick(form->Option1[option], Qt::LeftButton);
-    QCOMPARE(form->penColor, colour);
+    QCOMPARE(form->core.penColor, colour);
     QCOMPARE(form->gamen->canvas().drawWidth(), width);
-    QVERIFY(!form->Shape1->isVisible());
+    QVERIFY(!form->core.Shape1->isVisible());
 
     Pointer(*form).drag({ 100, 600 }, { 300, 600 });
     const QImage &img = image(*form);
@@ -115,31 +115,31 @@ void TestMemo::pressAndReleaseWithoutMoveLeaveNoMark()
     const QImage before = image(*form).copy();
     Pointer pointer(*form);
     pointer.press(Qt::LeftButton, { 300, 300 });
-    QCOMPARE(form->penDown, 1);
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.penDown, 1);
+    QCOMPARE(form->core.dragVertex, 0);
     pointer.release(Qt::LeftButton, { 300, 300 });
-    QCOMPARE(form->penDown, 0);
+    QCOMPARE(form->core.penDown, 0);
     QCOMPARE(image(*form), before);
     // While memo mode is on, a press on a vertex does not pick it.
     pointer.press(Qt::LeftButton, { 400, 100 });
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.dragVertex, 0);
 }
 
 void TestMemo::switchingOnStartsWithTheThinRedPen()
 {
     QTest::mouseClick(form->Option1[7], Qt::LeftButton);
-    QVERIFY(form->Shape1->isVisible());
+    QVERIFY(form->core.Shape1->isVisible());
     QTest::mouseClick(form->Command3, Qt::LeftButton);
-    QVERIFY(!form->Shape1->isVisible());
+    QVERIFY(!form->core.Shape1->isVisible());
     for (QRadioButton *o : form->Option1)
         QVERIFY(!o->isEnabled());
     QVERIFY(form->Option1[7]->isChecked()); // keeps its selection while off
 
     QTest::mouseClick(form->Command3, Qt::LeftButton);
     QVERIFY(form->Option1[0]->isChecked());
-    QCOMPARE(form->penColor, 12);
+    QCOMPARE(form->core.penColor, 12);
     QCOMPARE(form->gamen->canvas().drawWidth(), 3);
-    QVERIFY(!form->Shape1->isVisible());
+    QVERIFY(!form->core.Shape1->isVisible());
     QVERIFY(form->Command3->font().bold());
 }
 
@@ -162,31 +162,31 @@ void TestMemo::eraserCoversStrokesAndSectorsButNoOverlay()
     QVERIFY(count(image(*form), blue) > 100);
 
     QTest::mouseClick(form->Option1[option], Qt::LeftButton);
-    QVERIFY(form->Shape1->isVisible());
-    QCOMPARE(form->Shape1->width(), float(width));
-    QCOMPARE(form->Shape1->height(), 41.f);
+    QVERIFY(form->core.Shape1->isVisible());
+    QCOMPARE(form->core.Shape1->width(), float(width));
+    QCOMPARE(form->core.Shape1->height(), 41.f);
     QCOMPARE(form->gamen->canvas().drawWidth(), width);
-    QCOMPARE(form->penColor, Palette::Green);
+    QCOMPARE(form->core.penColor, Palette::Green);
 
-    const QLineF side(form->Line1[0]->x1(), form->Line1[0]->y1(), form->Line1[0]->x2(), form->Line1[0]->y2());
+    const QLineF side(form->core.Line1[0]->x1(), form->core.Line1[0]->y1(), form->core.Line1[0]->x2(), form->core.Line1[0]->y2());
     pointer.press(Qt::LeftButton, { 130, 520 });
     for (int x = 130; x <= 200; x += 5)
         pointer.move({ double(x), 650.0 - x });
     // The cursor follows the pointer, centred.
-    QCOMPARE(form->Shape1->left() + width / 2.f, 200.f);
-    QCOMPARE(form->Shape1->top() + 41 / 2.f, 450.f);
+    QCOMPARE(form->core.Shape1->left() + width / 2.f, 200.f);
+    QCOMPARE(form->core.Shape1->top() + 41 / 2.f, 450.f);
     pointer.release(Qt::LeftButton, { 200, 450 });
 
-    QCOMPARE(count(image(*form), blue), count(Form1().gamen->canvas().image(), blue)); // D's sector alone
+    QCOMPARE(count(image(*form), blue), count(Window().gamen->canvas().image(), blue)); // D's sector alone
     QCOMPARE(image(*form).pixel(157, 493), green); // B's sector under the eraser
-    QCOMPARE(QLineF(form->Line1[0]->x1(), form->Line1[0]->y1(), form->Line1[0]->x2(), form->Line1[0]->y2()), side);
-    QVERIFY(form->Line1[0]->isVisible());
+    QCOMPARE(QLineF(form->core.Line1[0]->x1(), form->core.Line1[0]->y1(), form->core.Line1[0]->x2(), form->core.Line1[0]->y2()), side);
+    QVERIFY(form->core.Line1[0]->isVisible());
     QVERIFY(form->Label2[1]->isVisible());
     QCOMPARE(form->gamen->canvas().drawWidth(), width);
 
     // A colour choice hides the cursor again.
     QTest::mouseClick(form->Option1[2], Qt::LeftButton);
-    QVERIFY(!form->Shape1->isVisible());
+    QVERIFY(!form->core.Shape1->isVisible());
 }
 
 void TestMemo::rightPressClearsAndTheStrokeGoesOnFromThere()
@@ -199,13 +199,13 @@ void TestMemo::rightPressClearsAndTheStrokeGoesOnFromThere()
     pointer.press(Qt::RightButton, { 300, 200 });
     QCOMPARE(count(image(*form), red) - count(image(*form).copy(100, 450, 120, 100), red), 0);
     QCOMPARE(image(*form).pixel(157, 493), red); // B's sector painted again
-    QCOMPARE(form->penDown, 1);
+    QCOMPARE(form->core.penDown, 1);
     pointer.move({ 300, 100 });
     QCOMPARE(image(*form).pixel(300, 150), red);
     QCOMPARE(image(*form).pixel(250, 250), green);
 
     pointer.release(Qt::RightButton, { 300, 100 });
-    QCOMPARE(form->penDown, 0);
+    QCOMPARE(form->core.penDown, 0);
     pointer.move({ 500, 100 });
     QCOMPARE(image(*form).pixel(400, 100), green);
 }
@@ -214,11 +214,11 @@ void TestMemo::modesSwitchEachOtherOff()
 {
     QTest::mouseClick(form->Option1[3], Qt::LeftButton);
     QTest::mouseClick(form->Command5, Qt::LeftButton);
-    QCOMPARE(form->memoMode, 0);
-    QCOMPARE(form->lineMode, 1);
+    QCOMPARE(form->core.memoMode, 0);
+    QCOMPARE(form->core.lineMode, 1);
     QVERIFY(!form->Command3->font().bold());
     QVERIFY(form->Command5->font().bold());
-    QVERIFY(!form->Shape1->isVisible());
+    QVERIFY(!form->core.Shape1->isVisible());
     for (QRadioButton *o : form->Option1)
         QVERIFY(!o->isEnabled());
     for (QRadioButton *o : form->Option2)
@@ -227,8 +227,8 @@ void TestMemo::modesSwitchEachOtherOff()
     QVERIFY(!form->Option1[3]->isChecked());
 
     QTest::mouseClick(form->Command3, Qt::LeftButton);
-    QCOMPARE(form->memoMode, 1);
-    QCOMPARE(form->lineMode, 0);
+    QCOMPARE(form->core.memoMode, 1);
+    QCOMPARE(form->core.lineMode, 0);
     QVERIFY(form->Command3->font().bold());
     QVERIFY(!form->Command5->font().bold());
     for (QRadioButton *o : form->Option2)
@@ -243,10 +243,10 @@ void TestMemo::resetEndsMemoModeAndKeepsThePen()
     QTest::mouseClick(form->Option1[5], Qt::LeftButton);
     Pointer(*form).drag({ 100, 300 }, { 300, 300 });
     QTest::mouseClick(form->Command1, Qt::LeftButton);
-    QCOMPARE(form->memoMode, 0);
-    QCOMPARE(count(image(*form), QBColor(Palette::LightYellow)), count(Form1().gamen->canvas().image(), QBColor(Palette::LightYellow)));
+    QCOMPARE(form->core.memoMode, 0);
+    QCOMPARE(count(image(*form), QBColor(Palette::LightYellow)), count(Window().gamen->canvas().image(), QBColor(Palette::LightYellow)));
     QCOMPARE(form->gamen->canvas().drawWidth(), 3);
-    QCOMPARE(form->penColor, Palette::LightYellow);
+    QCOMPARE(form->core.penColor, Palette::LightYellow);
     QVERIFY(form->Option1[5]->isChecked());
     QVERIFY(!form->Command3->font().bold());
     for (QRadioButton *o : form->Option1)

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Form1.h"
+#include "Window.h"
 #include "Gamen.h"
 #include "Palette.h"
 #include "PdfSave.h"
@@ -93,7 +93,7 @@ class TestPdfSave : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
     QTemporaryDir scratch;
     QString home;
     QString documents;
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
     void init()
     {
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Window>();
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }

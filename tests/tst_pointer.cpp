@@ -36,7 +36,7 @@ private Q_SLOTS:
     void fingerDragsLikeTheLeftButton();
 
 private:
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
 };
 
 void TestPointer::pickVertex_data()
@@ -57,14 +57,14 @@ void TestPointer::pickVertex()
     QFETCH(int, vertex);
     // The handlers themselves: the canvas widget hands them whole canvas
     // pixels, but their reach is defined for any position.
-    form->gamen_MouseDown(1, 0, 152, 498); // B picked first: a miss must reset it
-    form->gamen_MouseUp(1, 0, 152, 498);
-    form->gamen_MouseDown(1, 0, float(press.x()), float(press.y()));
-    QCOMPARE(form->dragVertex, vertex);
-    QCOMPARE(form->lastX, float(press.x()));
-    QCOMPARE(form->lastY, float(press.y()));
-    form->gamen_MouseUp(1, 0, float(press.x()), float(press.y()));
-    QCOMPARE(form->dragVertex, 0);
+    form->core.gamen_MouseDown(1, 0, 152, 498); // B picked first: a miss must reset it
+    form->core.gamen_MouseUp(1, 0, 152, 498);
+    form->core.gamen_MouseDown(1, 0, float(press.x()), float(press.y()));
+    QCOMPARE(form->core.dragVertex, vertex);
+    QCOMPARE(form->core.lastX, float(press.x()));
+    QCOMPARE(form->core.lastY, float(press.y()));
+    form->core.gamen_MouseUp(1, 0, float(press.x()), float(press.y()));
+    QCOMPARE(form->core.dragVertex, 0);
 }
 
 void TestPointer::lastVertexInReachWins()
@@ -72,7 +72,7 @@ void TestPointer::lastVertexInReachWins()
     Pointer pointer(*form);
     pointer.drag({ 650, 550 }, { 640, 260 }); // E next to C
     pointer.press(Qt::LeftButton, { 615, 215 }); // nearest to C, but E is in reach too
-    QCOMPARE(form->dragVertex, 5);
+    QCOMPARE(form->core.dragVertex, 5);
 }
 
 void TestPointer::dragEndsWhereThePointerLeads_data()
@@ -96,22 +96,22 @@ void TestPointer::dragEndsWhereThePointerLeads()
         pointer.move(p);
     pointer.release(Qt::LeftButton, path.last());
 
-    QCOMPARE(form->starFigure.vertex[0].x, 500.f);
-    QCOMPARE(form->starFigure.vertex[0].y, 200.f);
+    QCOMPARE(form->core.starFigure.vertex[0].x, 500.f);
+    QCOMPARE(form->core.starFigure.vertex[0].y, 200.f);
     QCOMPARE(form->Label2[0]->pos(), QPoint(490, 140));
-    QCOMPARE(form->Line1[0]->x1(), 500.f);
-    QCOMPARE(form->Line1[0]->y1(), 200.f);
-    QCOMPARE(form->Line1[4]->x2(), 500.f);
-    QCOMPARE(form->Line1[4]->y2(), 200.f);
+    QCOMPARE(form->core.Line1[0]->x1(), 500.f);
+    QCOMPARE(form->core.Line1[0]->y1(), 200.f);
+    QCOMPARE(form->core.Line1[4]->x2(), 500.f);
+    QCOMPARE(form->core.Line1[4]->y2(), 200.f);
     // The other sides' ends stay.
-    QCOMPARE(form->Line1[0]->x2(), 150.f);
-    QCOMPARE(form->Line1[4]->x1(), 650.f);
-    QCOMPARE(form->Line1[2]->x1(), 600.f);
+    QCOMPARE(form->core.Line1[0]->x2(), 150.f);
+    QCOMPARE(form->core.Line1[4]->x1(), 650.f);
+    QCOMPARE(form->core.Line1[2]->x1(), 600.f);
     QCOMPARE(form->Label2[1]->pos(), QPoint(110, 520));
     // The values follow, and the new tip carries its sector.
-    Form1 reference;
-    reference.starFigure.vertex[0] = { 500, 200 };
-    reference.ComputeAngles();
+    Window reference;
+    reference.core.starFigure.vertex[0] = { 500, 200 };
+    reference.core.ComputeAngles();
     for (int k = 0; k < 6; ++k)
         QCOMPARE(form->Label5[k]->text(), reference.Label5[k]->text());
     QCOMPARE(image(*form).pixel(400, 110), green);
@@ -121,17 +121,17 @@ void TestPointer::dragEndsWhereThePointerLeads()
 void TestPointer::pressAwayFromTheStarOnlyMovesTheCursor()
 {
     const QImage before = image(*form).copy();
-    const StarFigure figure = form->starFigure;
+    const StarFigure figure = form->core.starFigure;
     Pointer pointer(*form);
     pointer.press(Qt::LeftButton, { 60, 600 });
     pointer.move({ 300, 200 });
     QCOMPARE(image(*form), before);
-    QCOMPARE(form->starFigure.vertex[0].x, figure.vertex[0].x);
-    QCOMPARE(form->Shape1->left(), 300 - 81 / 2.f);
-    QCOMPARE(form->Shape1->top(), 200 - 41 / 2.f);
-    QCOMPARE(form->lastX, 300.f);
+    QCOMPARE(form->core.starFigure.vertex[0].x, figure.vertex[0].x);
+    QCOMPARE(form->core.Shape1->left(), 300 - 81 / 2.f);
+    QCOMPARE(form->core.Shape1->top(), 200 - 41 / 2.f);
+    QCOMPARE(form->core.lastX, 300.f);
     pointer.release(Qt::LeftButton, { 320, 210 });
-    QCOMPARE(form->lastX, 300.f); // a release keeps the last position
+    QCOMPARE(form->core.lastX, 300.f); // a release keeps the last position
 }
 
 void TestPointer::rightPressRepaintsWithoutRecomputingAndEndsTheDrag()
@@ -140,23 +140,23 @@ void TestPointer::rightPressRepaintsWithoutRecomputingAndEndsTheDrag()
     pointer.press(Qt::LeftButton, { 400, 100 });
     pointer.move({ 420, 110 });
     const QImage dragged = image(*form).copy();
-    const double dirAB = form->starFigure.dirAB;
+    const double dirAB = form->core.starFigure.dirAB;
     const QString angleAtB = form->Label5[1]->text();
 
     // The vertex moves behind the board's back: a right press must not pick that up.
-    form->starFigure.vertex[1] = { 300, 300 };
+    form->core.starFigure.vertex[1] = { 300, 300 };
     pointer.press(Qt::RightButton, { 430, 120 });
-    QCOMPARE(form->starFigure.dirAB, dirAB);
+    QCOMPARE(form->core.starFigure.dirAB, dirAB);
     QCOMPARE(form->Label5[1]->text(), angleAtB);
-    QCOMPARE(form->dragVertex, 1);
-    form->starFigure.vertex[1] = { 150, 500 };
+    QCOMPARE(form->core.dragVertex, 1);
+    form->core.starFigure.vertex[1] = { 150, 500 };
     pointer.press(Qt::RightButton, { 430, 120 });
     QCOMPARE(image(*form), dragged);
 
     pointer.release(Qt::RightButton, { 430, 120 });
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.dragVertex, 0);
     pointer.move({ 500, 300 }); // left still held: nothing drags
-    QCOMPARE(form->starFigure.vertex[0].x, 420.f);
+    QCOMPARE(form->core.starFigure.vertex[0].x, 420.f);
     QCOMPARE(image(*form), dragged);
 }
 
@@ -166,14 +166,14 @@ void TestPointer::middlePressOnlyRecordsThePosition()
     Pointer pointer(*form);
     pointer.press(Qt::LeftButton, { 400, 100 });
     pointer.press(Qt::MiddleButton, { 700, 20 });
-    QCOMPARE(form->dragVertex, 1);
-    QCOMPARE(form->lastX, 700.f);
-    QCOMPARE(form->lastY, 20.f);
+    QCOMPARE(form->core.dragVertex, 1);
+    QCOMPARE(form->core.lastX, 700.f);
+    QCOMPARE(form->core.lastY, 20.f);
     QCOMPARE(image(*form), before);
     // The first move then carries the vertex by the way from the middle press.
     pointer.move({ 710, 30 });
-    QCOMPARE(form->starFigure.vertex[0].x, 410.f);
-    QCOMPARE(form->starFigure.vertex[0].y, 110.f);
+    QCOMPARE(form->core.starFigure.vertex[0].x, 410.f);
+    QCOMPARE(form->core.starFigure.vertex[0].y, 110.f);
 }
 
 void TestPointer::dragFarOutsideTheCanvasAndBack()
@@ -182,14 +182,14 @@ void TestPointer::dragFarOutsideTheCanvasAndBack()
     Pointer pointer(*form);
     pointer.press(Qt::LeftButton, { 150, 500 });
     pointer.move({ -5000, 9000 });
-    QCOMPARE(form->starFigure.vertex[1].x, -5000.f);
-    QCOMPARE(form->starFigure.vertex[1].y, 9000.f);
-    QCOMPARE(form->Line1[0]->x2(), -5000.f);
+    QCOMPARE(form->core.starFigure.vertex[1].x, -5000.f);
+    QCOMPARE(form->core.starFigure.vertex[1].y, 9000.f);
+    QCOMPARE(form->core.Line1[0]->x2(), -5000.f);
     QCOMPARE(form->Label2[1]->pos(), QPoint(-5040, 9020));
     QCOMPARE(count(image(*form), QBColor(Palette::White)), 0);
     pointer.move({ 150, 500 });
     pointer.release(Qt::LeftButton, { 150, 500 });
-    QCOMPARE(form->starFigure.vertex[1].x, 150.f);
+    QCOMPARE(form->core.starFigure.vertex[1].x, 150.f);
     QCOMPARE(form->Label2[1]->pos(), QPoint(110, 520));
     QCOMPARE(image(*form), fresh);
 }
@@ -223,13 +223,13 @@ void TestPointer::fingerDragsLikeTheLeftButton()
     // The test owns the device; deleting it also unregisters it.
     const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
     QTest::touchEvent(form->gamen, finger.get()).press(0, QPoint(400, 100), form->gamen);
-    QCOMPARE(form->dragVertex, 1);
+    QCOMPARE(form->core.dragVertex, 1);
     QTest::touchEvent(form->gamen, finger.get()).move(0, QPoint(430, 140), form->gamen);
     QTest::touchEvent(form->gamen, finger.get()).move(0, QPoint(450, 150), form->gamen);
     QTest::touchEvent(form->gamen, finger.get()).release(0, QPoint(450, 150), form->gamen);
-    QCOMPARE(form->starFigure.vertex[0].x, 450.f);
-    QCOMPARE(form->starFigure.vertex[0].y, 150.f);
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.starFigure.vertex[0].x, 450.f);
+    QCOMPARE(form->core.starFigure.vertex[0].y, 150.f);
+    QCOMPARE(form->core.dragVertex, 0);
     QCOMPARE(form->Label2[0]->pos(), QPoint(440, 90));
 }
 

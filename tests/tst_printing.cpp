@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Form1.h"
+#include "Window.h"
 #include "Gamen.h"
 #include "Palette.h"
 #include "PrintDialogs.h"
@@ -20,7 +20,7 @@ const QString Nothing = QStringLiteral("何も印刷されませんでした。"
 const QString Caption = QStringLiteral("名前：");
 
 // A mark far from the star, in a colour the sectors never use.
-void DrawMark(Form1 &form)
+void DrawMark(Window &form)
 {
     form.gamen->canvas().setDrawWidth(3);
     form.gamen->canvas().line(700, 40, 790, 60, QBColor(Palette::LightCyan));
@@ -31,7 +31,7 @@ QRgb MarkPixel(const QImage &image)
     return image.pixel(745, 50);
 }
 
-void DragVertexA(Form1 &form, QPoint by)
+void DragVertexA(Window &form, QPoint by)
 {
     const QPoint a(400, 100);
     QTest::mousePress(form.gamen, Qt::LeftButton, {}, a);
@@ -57,7 +57,7 @@ class TestPrinting : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
     QTemporaryDir noService;
 
     // Clicks "印刷" with the given answer to the prompt; gives the dialogs seen.
@@ -81,7 +81,7 @@ private Q_SLOTS:
 
     void init()
     {
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Window>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
     void resetBringsBackPrintedCanvas()
     {
-        Form1 fresh;
+        Window fresh;
         const QImage initial = fresh.gamen->canvas().image().copy();
 
         DragVertexA(*form, QPoint(150, 200));

@@ -68,61 +68,61 @@ __attribute__((no_sanitize("address", "undefined"))) bool holdsWhite(const QImag
     return false;
 }
 
-bool isEraser(const Form1 &form)
+bool isEraser(const Window &form)
 {
     return form.Option1[3]->isChecked() || form.Option1[7]->isChecked();
 }
 
 // The rules that hold between any two handlers; empty when they all do.
-QString brokenRule(const Form1 &form)
+QString brokenRule(const Window &form)
 {
-    if ((form.memoMode != 0 && form.memoMode != 1) || (form.lineMode != 0 && form.lineMode != 1))
-        return QStringLiteral("mode flags %1, %2").arg(form.memoMode).arg(form.lineMode);
-    if (form.memoMode == 1 && form.lineMode == 1)
+    if ((form.core.memoMode != 0 && form.core.memoMode != 1) || (form.core.lineMode != 0 && form.core.lineMode != 1))
+        return QStringLiteral("mode flags %1, %2").arg(form.core.memoMode).arg(form.core.lineMode);
+    if (form.core.memoMode == 1 && form.core.lineMode == 1)
         return QStringLiteral("memo and line mode both on");
-    if (form.lineMode == 1 && (form.lineSlot < 1 || form.lineSlot > 5))
-        return QStringLiteral("line mode on with lineSlot %1").arg(form.lineSlot);
-    if (form.dragVertex < 0 || form.dragVertex > 5)
-        return QStringLiteral("dragVertex %1").arg(form.dragVertex);
+    if (form.core.lineMode == 1 && (form.core.lineSlot < 1 || form.core.lineSlot > 5))
+        return QStringLiteral("line mode on with lineSlot %1").arg(form.core.lineSlot);
+    if (form.core.dragVertex < 0 || form.core.dragVertex > 5)
+        return QStringLiteral("dragVertex %1").arg(form.core.dragVertex);
     for (int i = 0; i < 12; ++i) {
-        if (form.Option1[i]->isEnabled() != (form.memoMode == 1))
-            return QStringLiteral("Option1(%1) enabled %2 with memoMode %3").arg(i).arg(form.Option1[i]->isEnabled()).arg(form.memoMode);
+        if (form.Option1[i]->isEnabled() != (form.core.memoMode == 1))
+            return QStringLiteral("Option1(%1) enabled %2 with memoMode %3").arg(i).arg(form.Option1[i]->isEnabled()).arg(form.core.memoMode);
     }
     for (int i = 0; i < 4; ++i) {
-        if (form.Option2[i]->isEnabled() != (form.lineMode == 1))
-            return QStringLiteral("Option2(%1) enabled %2 with lineMode %3").arg(i).arg(form.Option2[i]->isEnabled()).arg(form.lineMode);
+        if (form.Option2[i]->isEnabled() != (form.core.lineMode == 1))
+            return QStringLiteral("Option2(%1) enabled %2 with lineMode %3").arg(i).arg(form.Option2[i]->isEnabled()).arg(form.core.lineMode);
     }
-    if (form.Shape1->isVisible() != (form.memoMode == 1 && isEraser(form)))
-        return QStringLiteral("Shape1 visible %1 with memoMode %2, eraser %3").arg(form.Shape1->isVisible()).arg(form.memoMode).arg(isEraser(form));
+    if (form.core.Shape1->isVisible() != (form.core.memoMode == 1 && isEraser(form)))
+        return QStringLiteral("Shape1 visible %1 with memoMode %2, eraser %3").arg(form.core.Shape1->isVisible()).arg(form.core.memoMode).arg(isEraser(form));
     if (holdsWhite(form.gamen->canvas().image()))
         return QStringLiteral("a white pixel in the retained image");
     return {};
 }
 
 // With no button and no finger down, nothing may follow the pointer.
-QString stuckWithNothingHeld(const Form1 &form)
+QString stuckWithNothingHeld(const Window &form)
 {
-    if (form.dragVertex != 0 || form.penDown != 0 || form.lineDragging != 0)
+    if (form.core.dragVertex != 0 || form.core.penDown != 0 || form.core.lineDragging != 0)
         return QStringLiteral("nothing held, yet dragVertex %1, penDown %2, lineDragging %3")
-                .arg(form.dragVertex).arg(form.penDown).arg(form.lineDragging);
-    for (const Form1::Finger &f : form.fingers) {
+                .arg(form.core.dragVertex).arg(form.core.penDown).arg(form.core.lineDragging);
+    for (const Form1::Finger &f : form.core.fingers) {
         if (f.id >= 0)
             return QStringLiteral("no finger down, yet finger %1 is followed").arg(f.id);
     }
     for (int i = 0; i < 5; ++i) {
-        if (!form.Check1[i]->isChecked() && (form.Line4[i]->x1() != 1000 || form.Line4[i]->x2() != 1000))
+        if (!form.Check1[i]->isChecked() && (form.core.Line4[i]->x1() != 1000 || form.core.Line4[i]->x2() != 1000))
             return QStringLiteral("free slot %1 shows a line").arg(i + 1);
     }
     return {};
 }
 
 // What a reset must bring back, as far as a fresh board shows it.
-QString differsFromFresh(const Form1 &form, const QImage &freshImage)
+QString differsFromFresh(const Window &form, const QImage &freshImage)
 {
     if (form.gamen->canvas().image() != freshImage)
         return QStringLiteral("the retained image after a reset differs from a fresh start");
     for (int k = 0; k < 5; ++k) {
-        const PointF v = form.starFigure.vertex[k];
+        const PointF v = form.core.starFigure.vertex[k];
         if (v.x != kInitialVertex[k].x || v.y != kInitialVertex[k].y)
             return QStringLiteral("vertex %1 at (%2, %3) after a reset").arg(k + 1).arg(v.x).arg(v.y);
     }
@@ -133,7 +133,7 @@ QString differsFromFresh(const Form1 &form, const QImage &freshImage)
 class Pupils
 {
 public:
-    Pupils(Form1 &form, QPointingDevice *finger, quint32 seed)
+    Pupils(Window &form, QPointingDevice *finger, quint32 seed)
         : m_form(form)
         , m_canvas(form.gamen)
         , m_finger(finger)
@@ -279,7 +279,7 @@ private:
     QPoint onCanvas()
     {
         if (m_random.bounded(5) < 3) {
-            const PointF v = m_form.starFigure.vertex[m_random.bounded(5)];
+            const PointF v = m_form.core.starFigure.vertex[m_random.bounded(5)];
             if (v.x >= 0 && v.x < CanvasWidth && v.y >= 0 && v.y < CanvasHeight) {
                 const QPoint p(int(v.x) + uniform(-52, 52), int(v.y) + uniform(-52, 52));
                 return QPoint(std::clamp(p.x(), 0, CanvasWidth - 1), std::clamp(p.y(), 0, CanvasHeight - 1));
@@ -321,14 +321,14 @@ private:
             control = enabled[m_random.bounded(quint32(enabled.size()))];
         }
         const bool wasChecked = control->isChecked();
-        const int memoBefore = m_form.memoMode, gridBefore = m_form.gridShown;
+        const int memoBefore = m_form.core.memoMode, gridBefore = m_form.core.gridShown;
         QTest::mouseClick(control, Qt::LeftButton);
         ++counts.clicks;
         // The click must have reached the control, or the run tests nothing.
         const bool reached = qobject_cast<QCheckBox *>(control) ? control->isChecked() != wasChecked
                 : qobject_cast<QRadioButton *>(control)         ? control->isChecked()
-                : control == m_form.Command3                    ? m_form.memoMode != memoBefore
-                : control == m_form.Command4                    ? m_form.gridShown != gridBefore
+                : control == m_form.Command3                    ? m_form.core.memoMode != memoBefore
+                : control == m_form.Command4                    ? m_form.core.gridShown != gridBefore
                                                                 : true;
         counts.resets += control == m_form.Command1;
         return { QStringLiteral("click %1").arg(control->objectName()), control == m_form.Command1, !reached };
@@ -384,8 +384,8 @@ private:
     QString moveHeld()
     {
         m_pointer = nextHeld(m_pointer);
-        const bool drags = m_form.dragVertex != 0 && m_form.memoMode == 0 && m_form.lineMode == 0;
-        const bool strokes = m_form.memoMode == 1 && m_form.penDown == 1;
+        const bool drags = m_form.core.dragVertex != 0 && m_form.core.memoMode == 0 && m_form.core.lineMode == 0;
+        const bool strokes = m_form.core.memoMode == 1 && m_form.core.penDown == 1;
         mouse(QTest::MouseMove, Qt::NoButton, m_pointer);
         ++counts.heldMoves;
         counts.dragSteps += drags;
@@ -400,7 +400,7 @@ private:
             if (m_held & b)
                 held.push_back(b);
         const Qt::MouseButton b = held[m_random.bounded(quint32(held.size()))];
-        const bool finishesLine = m_form.lineMode == 1 && m_form.lineDragging == 1;
+        const bool finishesLine = m_form.core.lineMode == 1 && m_form.core.lineDragging == 1;
         m_held &= ~Qt::MouseButtons(b);
         mouse(QTest::MouseRelease, b, m_pointer);
         counts.lines += finishesLine;
@@ -445,7 +445,7 @@ private:
     QString touchMove(int id)
     {
         m_touchAt[id] = nextHeld(m_touchAt[id]);
-        const bool drags = id == 0 && m_form.dragVertex != 0 && m_form.memoMode == 0 && m_form.lineMode == 0;
+        const bool drags = id == 0 && m_form.core.dragVertex != 0 && m_form.core.memoMode == 0 && m_form.core.lineMode == 0;
         auto sequence = QTest::touchEvent(m_canvas, m_finger);
         if (m_touch[1 - id])
             sequence.stationary(1 - id);
@@ -481,7 +481,7 @@ private:
         return QStringLiteral("touch cancelled");
     }
 
-    Form1 &m_form;
+    Window &m_form;
     Gamen *m_canvas;
     QPointingDevice *m_finger;
     QRandomGenerator m_random;
@@ -524,7 +524,7 @@ private:
 
 void TestRandom::initTestCase()
 {
-    freshImage = Form1().gamen->canvas().image().copy();
+    freshImage = Window().gamen->canvas().image().copy();
     finger.reset(QTest::createTouchDevice());
 }
 
@@ -590,7 +590,7 @@ void TestRandom::extremeFigures()
     QFETCH(int, sharpTip);
     auto form = shownForm();
     Pointer pointer(*form);
-    const auto vertex = [&](int n) { return QPointF(form->starFigure.vertex[n - 1].x, form->starFigure.vertex[n - 1].y); };
+    const auto vertex = [&](int n) { return QPointF(form->core.starFigure.vertex[n - 1].x, form->core.starFigure.vertex[n - 1].y); };
     const auto initial = [](int n) { return QPointF(kInitialVertex[n - 1].x, kInitialVertex[n - 1].y); };
     const auto onCanvas = [](QPointF p) { return p.x() >= 0 && p.x() < CanvasWidth && p.y() >= 0 && p.y() < CanvasHeight; };
     // Presses on the vertex, checks that it is the one picked, and goes
@@ -598,7 +598,7 @@ void TestRandom::extremeFigures()
     const auto drag = [&](int n, const QList<QPointF> &path) {
         QPointF at = vertex(n);
         pointer.press(Qt::LeftButton, at);
-        if (form->dragVertex != n)
+        if (form->core.dragVertex != n)
             return false;
         for (const QPointF &to : path) {
             for (int i = 1; i <= 3; ++i) {
@@ -619,7 +619,7 @@ void TestRandom::extremeFigures()
             const PointF v = kInitialVertex[k], offset = kLetterOffset[k];
             QCOMPARE(vertex(k + 1), QPointF(v.x, v.y));
             QCOMPARE(form->Label2[k]->pos(), QPoint(int(v.x + offset.x), int(v.y + offset.y)));
-            QCOMPARE(QPointF(form->Line1[k]->x1(), form->Line1[k]->y1()), QPointF(v.x, v.y));
+            QCOMPARE(QPointF(form->core.Line1[k]->x1(), form->core.Line1[k]->y1()), QPointF(v.x, v.y));
         }
     };
 
@@ -646,7 +646,7 @@ void TestRandom::extremeFigures()
     }
     const QString broken = brokenRule(*form);
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.dragVertex, 0);
     // Every value label still reads as a whole number of degrees.
     for (int k = 0; k < 6; ++k) {
         const QString text = form->Label5[k]->text();
@@ -694,7 +694,7 @@ void TestRandom::strokesAndLinesAMillionPixelsOut()
     Pointer pointer(*form);
     QTest::mouseClick(form->Command3, Qt::LeftButton);
     QTest::mouseClick(form->Option1[pen], Qt::LeftButton);
-    QCOMPARE(form->memoMode, 1);
+    QCOMPARE(form->core.memoMode, 1);
     pointer.press(Qt::LeftButton, { 5, 5 });
     pointer.move({ -1e6, -1e6 });
     pointer.move({ 1e6, 1e6 });
@@ -707,12 +707,12 @@ void TestRandom::strokesAndLinesAMillionPixelsOut()
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 
     QTest::mouseClick(form->Command5, Qt::LeftButton);
-    QCOMPARE(form->lineMode, 1);
+    QCOMPARE(form->core.lineMode, 1);
     pointer.press(Qt::LeftButton, { 400, 300 });
     pointer.move({ 1e6, -1e6 });
     pointer.release(Qt::LeftButton, { -1e6, 1e6 });
     QCoreApplication::processEvents();
-    QCOMPARE(QLineF(form->Line4[0]->x1(), form->Line4[0]->y1(), form->Line4[0]->x2(), form->Line4[0]->y2()),
+    QCOMPARE(QLineF(form->core.Line4[0]->x1(), form->core.Line4[0]->y1(), form->core.Line4[0]->x2(), form->core.Line4[0]->y2()),
              QLineF(400, 300, -1e6, 1e6));
     QVERIFY(form->Check1[0]->isChecked());
     broken = brokenRule(*form);
@@ -725,10 +725,10 @@ void TestRandom::strokesAndLinesAMillionPixelsOut()
 
 void TestRandom::cancelledTouchEndsTheStroke_data()
 {
-    QTest::addColumn<QPushButton *Form1::*>("mode"); // the mode button clicked first, if any
-    QTest::newRow("dragging a vertex") << static_cast<QPushButton *Form1::*>(nullptr);
-    QTest::newRow("memo pen") << &Form1::Command3;
-    QTest::newRow("line") << &Form1::Command5;
+    QTest::addColumn<QPushButton *Window::*>("mode"); // the mode button clicked first, if any
+    QTest::newRow("dragging a vertex") << static_cast<QPushButton *Window::*>(nullptr);
+    QTest::newRow("memo pen") << &Window::Command3;
+    QTest::newRow("line") << &Window::Command5;
 }
 
 // The system may take a touch away mid-stroke (a compositor's gesture, palm
@@ -737,7 +737,7 @@ void TestRandom::cancelledTouchEndsTheStroke_data()
 // canvas afterwards must not carry it on.
 void TestRandom::cancelledTouchEndsTheStroke()
 {
-    QFETCH(QPushButton *Form1::*, mode);
+    QFETCH(QPushButton *Window::*, mode);
     auto form = shownForm();
     if (mode)
         QTest::mouseClick(form.get()->*mode, Qt::LeftButton);
@@ -747,17 +747,17 @@ void TestRandom::cancelledTouchEndsTheStroke()
     QTouchEvent cancel(QEvent::TouchCancel, device.get());
     QApplication::sendEvent(form->gamen, &cancel);
 
-    QCOMPARE(form->dragVertex, 0);
-    QCOMPARE(form->penDown, 0);
-    QCOMPARE(form->lineDragging, 0);
+    QCOMPARE(form->core.dragVertex, 0);
+    QCOMPARE(form->core.penDown, 0);
+    QCOMPARE(form->core.lineDragging, 0);
     const QImage before = image(*form).copy();
-    const StarFigure figure = form->starFigure;
+    const StarFigure figure = form->core.starFigure;
     QMouseEvent hover(QEvent::MouseMove, QPointF(600, 400), form->gamen->mapToGlobal(QPointF(600, 400)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(form->gamen, &hover);
     QCOMPARE(image(*form), before);
-    QCOMPARE(form->starFigure.vertex[0].x, figure.vertex[0].x);
-    QCOMPARE(form->starFigure.vertex[0].y, figure.vertex[0].y);
+    QCOMPARE(form->core.starFigure.vertex[0].x, figure.vertex[0].x);
+    QCOMPARE(form->core.starFigure.vertex[0].y, figure.vertex[0].y);
     // Qt still counts the finger as down; lift it so the device ends clean.
     QTest::touchEvent(form->gamen, device.get()).release(0, QPoint(420, 130), form->gamen);
 }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Form1.h"
+#include "Window.h"
 #include "Gamen.h"
 #include "PdfTools.h"
 #include "PrintDialogs.h"
@@ -60,7 +60,7 @@ class TestRealPrint : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
     QDir pdfDir;
     QString queue;
     QStringList seenPages;
@@ -253,7 +253,7 @@ private Q_SLOTS:
         readyQueue();
         // Pages of earlier functions are theirs.
         seenPages = pdfDir.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Window>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }

@@ -47,7 +47,7 @@ qint64 area(const QRegion &region)
 
 // Whether the window's backing store shows, over the canvas, what a full
 // repaint of the window shows now; the first differing row otherwise.
-int firstStaleRow(Form1 &form)
+int firstStaleRow(Window &form)
 {
     auto *store = dynamic_cast<QImage *>(form.backingStore()->paintDevice());
     if (!store)
@@ -96,9 +96,9 @@ void TestRepaint::dragStepRepaintsWhatChanged()
     auto form = shownForm();
     form->Check3->setChecked(trail);
     Pointer pointer(*form);
-    const PointF v = form->starFigure.vertex[vertex - 1];
+    const PointF v = form->core.starFigure.vertex[vertex - 1];
     pointer.press(Qt::LeftButton, { v.x, v.y });
-    QCOMPARE(form->dragVertex, vertex);
+    QCOMPARE(form->core.dragVertex, vertex);
 
     // Whatever the press and the start-up left to paint is painted first.
     PaintRecorder recorder;
@@ -111,7 +111,7 @@ void TestRepaint::dragStepRepaintsWhatChanged()
     const int sides[2] = { SideStartingAt(vertex), SideEndingAt(vertex) };
     QLineF before[2];
     for (int i = 0; i < 2; ++i) {
-        const LineObject *s = form->Line1[sides[i]];
+        const LineObject *s = form->core.Line1[sides[i]];
         before[i] = QLineF(s->x1(), s->y1(), s->x2(), s->y2());
     }
     const QImage old = image(*form).copy();
@@ -130,7 +130,7 @@ void TestRepaint::dragStepRepaintsWhatChanged()
     // Both ends of both sides that moved, and every point along them, where
     // no letter covers the canvas.
     for (int i = 0; i < 2; ++i) {
-        const LineObject *s = form->Line1[sides[i]];
+        const LineObject *s = form->core.Line1[sides[i]];
         for (const QLineF &line : { before[i], QLineF(s->x1(), s->y1(), s->x2(), s->y2()) }) {
             for (double t = 0; t <= 1; t += 1.0 / 256) {
                 const QPoint p = line.pointAt(t).toPoint();
@@ -167,11 +167,11 @@ void TestRepaint::screenCatchesUpWithTheBoard()
         if (kind <= 4) {
             // A drag, or a stroke in memo mode; a right press now and then.
             const bool memo = kind == 4;
-            if (memo != bool(form->memoMode))
+            if (memo != bool(form->core.memoMode))
                 form->Command3->click();
             if (memo)
                 form->Option1[pick(0, 11)]->click();
-            const PointF v = form->starFigure.vertex[pick(0, 4)];
+            const PointF v = form->core.starFigure.vertex[pick(0, 4)];
             QPointF at(v.x + pick(-20, 20), v.y + pick(-20, 20));
             pointer.press(Qt::LeftButton, at);
             for (int i = pick(1, 30); i > 0; --i) {
@@ -208,10 +208,10 @@ void TestRepaint::lateMoveIsShownAtOnce()
 {
     auto form = shownForm();
     Pointer pointer(*form);
-    const PointF v = form->starFigure.vertex[0];
+    const PointF v = form->core.starFigure.vertex[0];
     QPointF at(v.x, v.y);
     pointer.press(Qt::LeftButton, at);
-    QCOMPARE(form->dragVertex, 1);
+    QCOMPARE(form->core.dragVertex, 1);
     QTRY_VERIFY(!form->gamen->presentationPending());
     QElapsedTimer clock;
     clock.start();

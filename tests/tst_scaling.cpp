@@ -25,7 +25,7 @@ using namespace board;
 namespace {
 
 // Each control's rectangle on the window (the canvas's objects on the canvas).
-std::map<QString, QRect> placesOf(Form1 &form)
+std::map<QString, QRect> placesOf(Window &form)
 {
     std::map<QString, QRect> places;
     for (QWidget *parent : { static_cast<QWidget *>(&form), static_cast<QWidget *>(form.gamen) }) {
@@ -37,7 +37,7 @@ std::map<QString, QRect> placesOf(Form1 &form)
     return places;
 }
 
-void showAt(Form1 &form, QSize size)
+void showAt(Window &form, QSize size)
 {
     form.resize(size);
     form.show();
@@ -48,9 +48,9 @@ void showAt(Form1 &form, QSize size)
 
 // Single-pixel stripes and crossings in five colours: any smoothing or
 // misplaced sample shows as a wrong colour.
-void drawFinePattern(Form1 &form)
+void drawFinePattern(Window &form)
 {
-    for (LineObject *side : form.Line1)
+    for (LineObject *side : form.core.Line1)
         side->setVisible(false);
     for (QLabel *letter : form.Label2)
         letter->hide();
@@ -66,7 +66,7 @@ void drawFinePattern(Form1 &form)
 }
 
 // What the window shows: its backing store.
-QImage onScreen(Form1 &form)
+QImage onScreen(Window &form)
 {
     auto *image = dynamic_cast<QImage *>(form.backingStore()->paintDevice());
     return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
@@ -84,7 +84,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        Form1 form;
+        Window form;
         showAt(form, QSize(917, 687));
         design = placesOf(form);
         QCOMPARE(design.at(QStringLiteral("gamen")), QRect(8, 48, 806, 630));
@@ -108,7 +108,7 @@ private Q_SLOTS:
     void layoutAtClientSizes()
     {
         QFETCH(QSize, client);
-        Form1 form;
+        Window form;
         showAt(form, client);
         const double s = std::min(client.width() / 917.0, client.height() / 687.0);
         QCOMPARE(form.scale(), s);
@@ -152,7 +152,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, client);
         QFETCH(int, s);
-        Form1 form;
+        Window form;
         showAt(form, client);
         drawFinePattern(form);
         QCOMPARE(form.gamen->size(), QSize(806, 630) * s);
@@ -174,10 +174,10 @@ private Q_SLOTS:
     // vertical line and every column across a horizontal one shows it.
     void reductionKeepsThinLines()
     {
-        Form1 form;
+        Window form;
         showAt(form, QSize(800, 600));
         QVERIFY(form.scale() < 1);
-        for (LineObject *side : form.Line1)
+        for (LineObject *side : form.core.Line1)
             side->setVisible(false);
         Canvas &canvas = form.gamen->canvas();
         canvas.clear();
@@ -218,7 +218,7 @@ private Q_SLOTS:
     void partialRepaintsMatchFullRepaint()
     {
         QFETCH(QSize, client);
-        Form1 form;
+        Window form;
         showAt(form, client);
         QWindow *window = form.windowHandle();
         const double s = form.scale();
@@ -226,14 +226,14 @@ private Q_SLOTS:
         auto toWindow = [&](QPointF c) { return (canvasAt + (c + QPointF(0.5, 0.5)) * s).toPoint(); };
         QPointF at(150, 500);
         QTest::mousePress(window, Qt::LeftButton, {}, toWindow(at));
-        QCOMPARE(form.dragVertex, 2);
+        QCOMPARE(form.core.dragVertex, 2);
         for (const QPointF step : { QPointF(7, -3), QPointF(5, 11), QPointF(-13, 1), QPointF(3, 3), QPointF(17, -9) }) {
             at += step;
             QTest::mouseMove(window, toWindow(at));
             QCoreApplication::processEvents();
         }
         QTest::mouseRelease(window, Qt::LeftButton, {}, toWindow(at));
-        QCOMPARE(form.starFigure.vertex[1].x, 150.0f + 19);
+        QCOMPARE(form.core.starFigure.vertex[1].x, 150.0f + 19);
         QCoreApplication::processEvents();
         QTRY_VERIFY(!form.gamen->presentationPending());
         const QImage shown = onScreen(form);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QFETCH(QSize, client);
         QFETCH(double, s);
         QFETCH(QPoint, pixel);
-        Form1 form;
+        Window form;
         if (client.isEmpty()) {
             showAt(form, QSize(1400, 1100));
             form.layoutAt(s);
@@ -284,8 +284,8 @@ private Q_SLOTS:
         const QPointF onWindow = QPointF(form.gamen->pos()) + centre;
         QTest::mousePress(window, Qt::MiddleButton, {}, press);
         QTest::mouseMove(window, onWindow.toPoint());
-        QCOMPARE(form.lastX, float(pixel.x()));
-        QCOMPARE(form.lastY, float(pixel.y()));
+        QCOMPARE(form.core.lastX, float(pixel.x()));
+        QCOMPARE(form.core.lastY, float(pixel.y()));
         QTest::mouseRelease(window, Qt::MiddleButton, {}, onWindow.toPoint());
         // And from the block's edges.
         QCOMPARE(form.gamen->canvasPoint(QPointF(pixel) * s), QPointF(pixel));
@@ -296,19 +296,19 @@ private Q_SLOTS:
     // the scaled canvas.
     void dragAtScaleTwo()
     {
-        Form1 form;
+        Window form;
         showAt(form, QSize(2000, 1374));
         QWindow *window = form.windowHandle();
         const QPoint a = form.gamen->pos() + QPoint(2 * 400 + 1, 2 * 100 + 1);
         const QPoint letter = form.Label2[0]->pos();
         QTest::mousePress(window, Qt::LeftButton, {}, a);
-        QCOMPARE(form.dragVertex, 1);
+        QCOMPARE(form.core.dragVertex, 1);
         QTest::mouseMove(window, a + QPoint(10, 0));
         QTest::mouseMove(window, a + QPoint(20, -20));
         QTest::mouseRelease(window, Qt::LeftButton, {}, a + QPoint(20, -20));
-        QCOMPARE(form.starFigure.vertex[0].x, 410.0f);
-        QCOMPARE(form.starFigure.vertex[0].y, 90.0f);
-        QCOMPARE(form.Line1[0]->x1(), 410.0f);
+        QCOMPARE(form.core.starFigure.vertex[0].x, 410.0f);
+        QCOMPARE(form.core.starFigure.vertex[0].y, 90.0f);
+        QCOMPARE(form.core.Line1[0]->x1(), 410.0f);
         QCOMPARE(form.Label2[0]->pos(), letter + QPoint(20, -20));
     }
 
@@ -316,24 +316,24 @@ private Q_SLOTS:
     // the test screen reaches).
     void fingerDragAtScaleTwo()
     {
-        Form1 form;
+        Window form;
         showAt(form, QSize(1834, 1374));
-        const PointF d = form.starFigure.vertex[3];
+        const PointF d = form.core.starFigure.vertex[3];
         const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
         const QPoint at(int(2 * d.x) + 1, int(2 * d.y) + 1);
         QTest::touchEvent(form.gamen, finger.get()).press(0, at, form.gamen);
-        QCOMPARE(form.dragVertex, 4);
+        QCOMPARE(form.core.dragVertex, 4);
         QTest::touchEvent(form.gamen, finger.get()).move(0, at + QPoint(20, 40), form.gamen);
         QTest::touchEvent(form.gamen, finger.get()).release(0, at + QPoint(20, 40), form.gamen);
-        QCOMPARE(form.starFigure.vertex[3].x, d.x + 10);
-        QCOMPARE(form.starFigure.vertex[3].y, d.y + 20);
+        QCOMPARE(form.core.starFigure.vertex[3].x, d.x + 10);
+        QCOMPARE(form.core.starFigure.vertex[3].y, d.y + 20);
     }
 
     // F11 toggles full screen from whatever control has the focus; Escape
     // leaves it and otherwise does nothing.
     void fullScreenKeys()
     {
-        Form1 form;
+        Window form;
         showAt(form, QSize(917, 687));
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -349,7 +349,7 @@ private Q_SLOTS:
         form.Command4->setFocus();
         QTest::keyClick(form.Command4, Qt::Key_Escape);
         QTRY_VERIFY(!form.isFullScreen());
-        QCOMPARE(form.gridShown, 0);
+        QCOMPARE(form.core.gridShown, 0);
         QTest::keyClick(form.Command4, Qt::Key_F11);
         QTRY_VERIFY(form.isFullScreen());
         QTest::keyClick(form.Command4, Qt::Key_F11);
@@ -360,7 +360,7 @@ private Q_SLOTS:
     // screen, else the whole available area, every control on it.
     void opensToFitTheScreen()
     {
-        Form1 form;
+        Window form;
         form.showOnScreen(false);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QRect available = form.screen()->availableGeometry();
@@ -384,7 +384,7 @@ private Q_SLOTS:
     // Smaller than half the board: the board stays at half and the window scrolls.
     void scrollsBelowHalfSize()
     {
-        Form1 form;
+        Window form;
         showAt(form, QSize(300, 200));
         QCOMPARE(form.scale(), 0.5);
         QCOMPARE(form.Command2->size(), QSize(41, 17));
@@ -413,18 +413,18 @@ private Q_SLOTS:
     // window is as it was afterwards.
     void pageIsTheDesignLayout()
     {
-        const auto page = [](Form1 &form) {
+        const auto page = [](Window &form) {
             QImage image(1834, 1374, QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
             form.paintPage(painter, image.rect());
             return image;
         };
-        Form1 reference;
+        Window reference;
         showAt(reference, QSize(917, 687));
         const QImage want = page(reference);
         for (const QSize client : { QSize(1920, 1080), QSize(800, 600), QSize(300, 200) }) {
-            Form1 form;
+            Window form;
             showAt(form, client);
             const QRect before = form.Command2->geometry();
             QVERIFY2(page(form) == want, qPrintable(QStringLiteral("at %1x%2").arg(client.width()).arg(client.height())));

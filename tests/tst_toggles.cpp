@@ -32,7 +32,7 @@ private:
     {
         return !form->Label3[k]->isVisible() && !form->Label5[k]->isVisible() && !form->Label6[k]->isVisible();
     }
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
 };
 
 void TestToggles::angleRowsAndTotalRowAreIndependent()
@@ -41,7 +41,7 @@ void TestToggles::angleRowsAndTotalRowAreIndependent()
     for (int k = 0; k < 5; ++k)
         QVERIFY(rowShown(k));
     QVERIFY(rowHidden(5));
-    QCOMPARE(form->anglesShown, 1);
+    QCOMPARE(form->core.anglesShown, 1);
 
     QTest::mouseClick(form->Check2[1], Qt::LeftButton);
     QVERIFY(rowShown(5));
@@ -49,8 +49,8 @@ void TestToggles::angleRowsAndTotalRowAreIndependent()
     for (int k = 0; k < 5; ++k)
         QVERIFY(rowHidden(k));
     QVERIFY(rowShown(5));
-    QCOMPARE(form->anglesShown, 0);
-    QCOMPARE(form->totalShown, 1);
+    QCOMPARE(form->core.anglesShown, 0);
+    QCOMPARE(form->core.totalShown, 1);
     // A reset leaves the rows as they are.
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     QVERIFY(rowShown(5));
@@ -72,11 +72,11 @@ void TestToggles::showingRecomputes()
     QFETCH(int, box);
     QFETCH(int, row);
     QFETCH(QString, afterHiding);
-    form->starFigure.vertex[1] = { 400, 500 };
+    form->core.starFigure.vertex[1] = { 400, 500 };
     QTest::mouseClick(form->Check2[box], Qt::LeftButton);
     QVERIFY(rowShown(row));
     QCOMPARE(form->Label5[1]->text(), QStringLiteral(" 34"));
-    form->starFigure.vertex[1] = { 150, 500 };
+    form->core.starFigure.vertex[1] = { 150, 500 };
     QTest::mouseClick(form->Check2[box], Qt::LeftButton);
     QVERIFY(rowHidden(row));
     QCOMPARE(form->Label5[1]->text(), afterHiding);
@@ -94,9 +94,9 @@ void TestToggles::gridShowsAndHidesAllLines()
 {
     const auto visibleLines = [&] {
         int n = 0;
-        for (LineObject *l : form->Line2)
+        for (LineObject *l : form->core.Line2)
             n += l->isVisible();
-        for (LineObject *l : form->Line3)
+        for (LineObject *l : form->core.Line3)
             n += l->isVisible();
         return n;
     };

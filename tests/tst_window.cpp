@@ -39,7 +39,7 @@ private Q_SLOTS:
 
 private:
     QWidgetList controls() const;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<Window> form;
 };
 
 void TestWindow::titleAndSize()
@@ -266,31 +266,31 @@ void TestWindow::startupState()
     QCOMPARE(form->Label5[0]->text(), QStringLiteral(" 61"));
     QCOMPARE(form->Label5[5]->text(), QStringLiteral(" 180"));
 
-    QCOMPARE(form->Line2.size(), size_t(26));
-    QCOMPARE(form->Line3.size(), size_t(33));
-    for (LineObject *l : form->Line2)
+    QCOMPARE(form->core.Line2.size(), size_t(26));
+    QCOMPARE(form->core.Line3.size(), size_t(33));
+    for (LineObject *l : form->core.Line2)
         QVERIFY(!l->isVisible());
-    for (LineObject *l : form->Line3)
+    for (LineObject *l : form->core.Line3)
         QVERIFY(!l->isVisible());
-    QCOMPARE(form->Line2[25]->y1(), 625.f);
-    QCOMPARE(form->Line2[25]->x2(), 800.f);
-    QCOMPARE(form->Line3[32]->x1(), 800.f);
-    QCOMPARE(form->Line3[32]->y2(), 625.f);
-    for (LineObject *l : form->Line4) {
+    QCOMPARE(form->core.Line2[25]->y1(), 625.f);
+    QCOMPARE(form->core.Line2[25]->x2(), 800.f);
+    QCOMPARE(form->core.Line3[32]->x1(), 800.f);
+    QCOMPARE(form->core.Line3[32]->y2(), 625.f);
+    for (LineObject *l : form->core.Line4) {
         QCOMPARE(l->x1(), Form1::OffCanvasX);
         QCOMPARE(l->x2(), Form1::OffCanvasX);
     }
-    QVERIFY(!form->Shape1->isVisible());
+    QVERIFY(!form->core.Shape1->isVisible());
 
-    QCOMPARE(form->anglesShown, 0);
-    QCOMPARE(form->totalShown, 0);
-    QCOMPARE(form->gridShown, 0);
-    QCOMPARE(form->penColor, Palette::LightRed);
-    QCOMPARE(form->lineColor, Palette::White);
-    QCOMPARE(form->memoMode, 0);
-    QCOMPARE(form->lineMode, 0);
-    QCOMPARE(form->lineSlot, 0);
-    QCOMPARE(form->dragVertex, 0);
+    QCOMPARE(form->core.anglesShown, 0);
+    QCOMPARE(form->core.totalShown, 0);
+    QCOMPARE(form->core.gridShown, 0);
+    QCOMPARE(form->core.penColor, Palette::LightRed);
+    QCOMPARE(form->core.lineColor, Palette::White);
+    QCOMPARE(form->core.memoMode, 0);
+    QCOMPARE(form->core.lineMode, 0);
+    QCOMPARE(form->core.lineSlot, 0);
+    QCOMPARE(form->core.dragVertex, 0);
     QCOMPARE(form->gamen->canvas().drawWidth(), 3);
     QCOMPARE(count(image(*form), QBColor(Palette::White)), 0);
     QCOMPARE(image(*form).pixel(400, 110), QBColor(Palette::LightYellow));
@@ -303,7 +303,7 @@ void TestWindow::sidesAndLettersAfterStartupAndReset()
     const QPoint letters[5] = { { 390, 40 }, { 110, 520 }, { 630, 175 }, { 50, 230 }, { 665, 575 } };
     for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < 5; ++k) {
-            const LineObject *l = form->Line1[k];
+            const LineObject *l = form->core.Line1[k];
             QCOMPARE(QLineF(l->x1(), l->y1(), l->x2(), l->y2()), sides[k]);
             QVERIFY(l->isVisible());
             QCOMPARE(l->color(), QBColor(Palette::White));
@@ -311,7 +311,7 @@ void TestWindow::sidesAndLettersAfterStartupAndReset()
             QCOMPARE(form->Label2[k]->pos(), letters[k]);
         }
         Pointer(*form).drag({ 152, 498 }, { 300, 90 });
-        QCOMPARE(form->starFigure.vertex[1].x, 298.f);
+        QCOMPARE(form->core.starFigure.vertex[1].x, 298.f);
         QTest::mouseClick(form->Command1, Qt::LeftButton);
     }
 }
@@ -331,13 +331,13 @@ void TestWindow::resetRestoresTheInitialScreen()
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     QCOMPARE(image(*form), fresh);
     QCOMPARE(form->gamen->canvas().drawWidth(), 3);
-    QCOMPARE(form->memoMode, 0);
-    QCOMPARE(form->gridShown, 0);
+    QCOMPARE(form->core.memoMode, 0);
+    QCOMPARE(form->core.gridShown, 0);
     QVERIFY(!form->Command4->font().bold());
-    QVERIFY(!form->Shape1->isVisible());
+    QVERIFY(!form->core.Shape1->isVisible());
     QVERIFY(form->Check3->isChecked()); // a reset leaves the toggles alone
     QVERIFY(form->Option1[7]->isChecked());
-    QCOMPARE(form->penColor, 2);
+    QCOMPARE(form->core.penColor, 2);
 
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     QCOMPARE(image(*form), fresh);
@@ -346,25 +346,25 @@ void TestWindow::resetRestoresTheInitialScreen()
 void TestWindow::programSetValueRaisesClickOnlyOnChange()
 {
     // An unchecked box set to unchecked raises nothing: its line stays where it is.
-    form->Line4[0]->setX1(50);
+    form->core.Line4[0]->setX1(50);
     QSignalSpy spy(form->Check1[0], &QCheckBox::toggled);
     form->Check1[0]->setChecked(false);
     QCOMPARE(spy.count(), 0);
-    QCOMPARE(form->Line4[0]->x1(), 50.f);
+    QCOMPARE(form->core.Line4[0]->x1(), 50.f);
     form->Check1[0]->setChecked(true);
     form->Check1[0]->setChecked(true);
     QCOMPARE(spy.count(), 1);
     form->Check1[0]->setChecked(false); // its Click moves the line off the canvas
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(form->Line4[0]->x1(), Form1::OffCanvasX);
+    QCOMPARE(form->core.Line4[0]->x1(), Form1::OffCanvasX);
 
     // Selecting an option raises its Click once; selecting it again raises nothing.
     form->Option1[3]->setChecked(true);
-    QVERIFY(form->Shape1->isVisible());
+    QVERIFY(form->core.Shape1->isVisible());
     QCOMPARE(form->gamen->canvas().drawWidth(), 15);
-    form->Shape1->setVisible(false);
+    form->core.Shape1->setVisible(false);
     form->Option1[3]->setChecked(true);
-    QVERIFY(!form->Shape1->isVisible());
+    QVERIFY(!form->core.Shape1->isVisible());
 }
 
 void TestWindow::sixteenOptionsShareOneGroup()

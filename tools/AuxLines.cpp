@@ -3,13 +3,7 @@
 
 #include "Form1.h"
 
-#include "Overlay.h"
 #include "Palette.h"
-#include "ToolButton.h"
-
-#include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
@@ -23,11 +17,18 @@ void Form1::FindFreeSlot()
 {
     lineSlot = 0;
     for (int i = 0; i <= 4; ++i) {
-        if (!Check1[i]->isChecked()) {
+        if (!Check1[i].isChecked()) {
             lineSlot = i + 1;
             return;
         }
     }
+}
+
+// Slot 1..5's line waits off the canvas.
+void Form1::ParkLine(int slot)
+{
+    Line4[slot - 1]->setX1(OffCanvasX);
+    Line4[slot - 1]->setX2(OffCanvasX);
 }
 
 void Form1::Command5_Click()
@@ -40,19 +41,16 @@ void Form1::Command5_Click()
         FindFreeSlot();
         if (lineSlot == 0)
             return;
-        for (QRadioButton *option : Option2)
-            option->setEnabled(true);
-        for (QRadioButton *option : Option1)
-            option->setEnabled(false);
-        Option2[3]->setChecked(true);
+        EnablePalette(Option2, true);
+        EnablePalette(Option1, false);
+        Option2[3].select();
         lineMode = 1;
         ShowModeOn(Command5, true);
         ShowModeOn(Command3, false);
         Shape1->setVisible(false);
         memoMode = 0;
     } else {
-        for (QRadioButton *option : Option2)
-            option->setEnabled(false);
+        EnablePalette(Option2, false);
         lineMode = 0;
         ShowModeOn(Command5, false);
     }
@@ -67,10 +65,8 @@ void Form1::Option2_Click(int index)
 void Form1::Check1_Click(int index)
 {
     // Checking only marks the slot as taken.
-    if (!Check1[index]->isChecked()) {
-        Line4[index]->setX1(OffCanvasX);
-        Line4[index]->setX2(OffCanvasX);
-    }
+    if (!Check1[index].isChecked())
+        ParkLine(index + 1);
 }
 
 void Form1::LinePress(float x, float y)
@@ -90,7 +86,7 @@ void Form1::LineRubberBand(float x, float y)
 void Form1::LineRelease(float x, float y)
 {
     Line4[lineSlot - 1]->setEnd(x, y);
-    Check1[lineSlot - 1]->setChecked(true);
+    Check1[lineSlot - 1].setChecked(true);
     lineDragging = 0;
     FindFreeSlot();
     if (lineSlot == 0)
@@ -101,9 +97,7 @@ void Form1::LineRelease(float x, float y)
 // free, so its line goes back off the canvas (a reset has already put it there).
 void Form1::LineWithdraw()
 {
-    if (lineSlot != 0) {
-        Line4[lineSlot - 1]->setX1(OffCanvasX);
-        Line4[lineSlot - 1]->setX2(OffCanvasX);
-    }
+    if (lineSlot != 0)
+        ParkLine(lineSlot);
     lineDragging = 0;
 }

@@ -3,12 +3,7 @@
 
 #include "Form1.h"
 
-#include "Gamen.h"
 #include "Palette.h"
-#include "ToolButton.h"
-
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
@@ -27,24 +22,37 @@ constexpr PenChoice penChoices[12] = {
     { Palette::LightMagenta, 3, 0 }, { Palette::LightGreen, 6, 0 },   { Palette::LightMagenta, 6, 0 },
 };
 
+template<typename Options> void enableAll(Options &palette, bool enabled)
+{
+    for (OptionButton &option : palette)
+        option.setEnabled(enabled);
+}
+
 } // namespace
+
+void Form1::EnablePalette(std::array<OptionButton, 12> &palette, bool enabled)
+{
+    enableAll(palette, enabled);
+}
+
+void Form1::EnablePalette(std::array<OptionButton, 4> &palette, bool enabled)
+{
+    enableAll(palette, enabled);
+}
 
 void Form1::Command3_Click()
 {
     if (memoMode == 0) {
-        for (QRadioButton *option : Option1)
-            option->setEnabled(true);
-        for (QRadioButton *option : Option2)
-            option->setEnabled(false);
+        EnablePalette(Option1, true);
+        EnablePalette(Option2, false);
         // Selecting an unselected option raises its Click; an already selected
         // thin red pen is already in force.
-        Option1[0]->setChecked(true);
+        Option1[0].select();
         memoMode = 1;
         ShowModeOn(Command3, true);
         ShowModeOn(Command5, false);
     } else {
-        for (QRadioButton *option : Option1)
-            option->setEnabled(false);
+        EnablePalette(Option1, false);
         memoMode = 0;
         ShowModeOn(Command3, false);
         Shape1->setVisible(false);
@@ -57,7 +65,7 @@ void Form1::Option1_Click(int index)
     Shape1->setVisible(false);
     const PenChoice &choice = penChoices[index];
     penColor = choice.color;
-    gamen->canvas().setDrawWidth(choice.width);
+    gamen.canvas.setDrawWidth(choice.width);
     if (choice.eraserWidth) {
         Shape1->setVisible(true);
         Shape1->setWidth(float(choice.eraserWidth));
@@ -76,7 +84,7 @@ void Form1::MemoStroke(float x, float y)
 
 void Form1::MemoSegment(float fromX, float fromY, float x, float y)
 {
-    gamen->canvas().line(fromX, fromY, x, y, QBColor(penColor));
+    gamen.canvas.line(fromX, fromY, x, y, QBColor(penColor));
 }
 
 void Form1::MemoRelease()

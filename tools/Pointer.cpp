@@ -3,10 +3,6 @@
 
 #include "Form1.h"
 
-#include "Gamen.h"
-
-#include <QCheckBox>
-
 #include <cmath>
 
 // A square of 100 pixels around the vertex, bounds included.
@@ -29,8 +25,8 @@ void Form1::PickVertex(float x, float y)
 void Form1::DragStep(int n, float dx, float dy)
 {
     MoveVertex(n, dx, dy);
-    if (!Check3->isChecked())
-        gamen->canvas().clear();
+    if (!Check3.isChecked())
+        gamen.canvas.clear();
     ComputeAngles();
     PaintSectors();
 }
@@ -46,7 +42,7 @@ void Form1::gamen_MouseDown(int button, int, float x, float y)
             LinePress(x, y);
     }
     if (button == 2) {
-        gamen->canvas().clear();
+        gamen.canvas.clear();
         PaintSectors();
     }
     lastX = x;
@@ -96,4 +92,11 @@ void Form1::gamen_MouseUp(int, int, float x, float y)
     }
     if (dragged != 0)
         AnnounceVertex(dragged);
+}
+
+void Form1::EndPress()
+{
+    if (dragVertex != 0 || penDown == 1 || lineDragging == 1)
+        gamen_MouseUp(1, 0, lastX, lastY);
+    gamen_TouchCancel();
 }

@@ -3,220 +3,57 @@
 
 #include "Form1.h"
 
-#include "Gamen.h"
-#include "PdfSave.h"
-#include "PrintJob.h"
-
-#include <QApplication>
-#include <QDate>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QInputDialog>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-
-namespace {
-
-const QString PrintTitle = QStringLiteral("印刷");
-const QString SaveTitle = QStringLiteral("PDFとして保存");
-const QString SaveButton = QStringLiteral("PDFとして保存…");
-const QString Caption = QStringLiteral("名前：");
-const QString Heading = QStringLiteral("星形の先端の角");
-
-// The window as the form lays it out; the page shows it at this size whatever
-// the window's size on the screen.
-constexpr QSize DesignSize(917, 687);
-
-QString AskForName(QWidget *parent)
+std::string OneLine(const std::string &name)
 {
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(PrintTitle);
-    dialog.setLabelText(QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
-}
-
-// Line breaks, tabs and the other control characters become blanks, so the
-// label stays one line; a CR LF pair is one break.
-QString OneLine(const QString &name)
-{
-    QString line;
+    std::string line;
     line.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        if (c == u'\r' && i + 1 < name.size() && name[i + 1] == u'\n')
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const auto next = [&](std::size_t k) { return i + k < name.size() ? static_cast<unsigned char>(name[i + k]) : 0; };
+        if (c == '\r' && next(1) == '\n')
             continue;
-        const QChar::Category kind = c.category();
-        const bool breaks = kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph;
-        line += breaks ? QChar(u' ') : c;
+        if (c < 0x20 || c == 0x7f) {
+            line += ' ';
+        } else if (c == 0xc2 && next(1) >= 0x80 && next(1) <= 0x9f) {
+            line += ' '; // U+0080..U+009F
+            i += 1;
+        } else if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) {
+            line += ' '; // line and paragraph separators
+            i += 2;
+        } else {
+            line += char(c);
+        }
     }
     return line;
 }
 
-// Shown as plain text, never markup, and cut with "…" where it would pass the
-// canvas's right edge.
-void ShowName(QLabel *label, const QString &name)
-{
-    label->setTextFormat(Qt::PlainText);
-    const QString text = Caption + OneLine(name);
-    const int room = Canvas::Width - label->x();
-    int width = room;
-    for (int tries = 0; tries < 3; ++tries) {
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width));
-        label->adjustSize();
-        if (label->width() <= room)
-            break;
-        width -= label->width() - room;
-    }
-}
-
-// A warning with OK and the save button; true when the save was chosen. Text
-// that comes from the print service or the file system may hold anything:
-// every message is plain text.
-bool WarnOfferingSave(QWidget *parent, const QString &title, const QString &text)
-{
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *save = box.addButton(SaveButton, QMessageBox::AcceptRole);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
-    return box.clickedButton() == save;
-}
-
-bool TellNothingPrinted(QWidget *parent, const PrintFailure &failure)
-{
-    QString text = QStringLiteral("何も印刷されませんでした。\n\n%1\nプリンターを確かめてから、もう一度「印刷」を押してください。"
-                                  "\n「%2」で、このページをファイルに残すこともできます。")
-                       .arg(failure.reason, SaveButton);
-    // What the print service said, for whoever looks after the printer.
-    if (!failure.detail.isEmpty())
-        text += QStringLiteral("\n\n（%1）").arg(failure.detail);
-    return WarnOfferingSave(parent, PrintTitle, text);
-}
-
-bool TellNotSaved(QWidget *parent, const SaveFailure &failure)
-{
-    QString text = QStringLiteral("PDFを保存できませんでした。\n\n%1\n「%2」で、ほかのフォルダーを選べます。").arg(failure.reason, SaveButton);
-    if (!failure.detail.isEmpty())
-        text += QStringLiteral("\n\n（%1）").arg(failure.detail);
-    return WarnOfferingSave(parent, SaveTitle, text);
-}
-
-bool MayReplace(QWidget *parent, const QString &path)
-{
-    QMessageBox box(QMessageBox::Question, SaveTitle,
-                    QStringLiteral("「%1」はもうあります。置き換えますか？").arg(QFileInfo(path).fileName()), QMessageBox::NoButton,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *replace = box.addButton(QStringLiteral("置き換える"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == replace;
-}
-
-// The toolkit's own dialog, the same on every desktop and in Japanese; the
-// empty text when the user cancels.
-QString ChooseFile(QWidget *parent, const QString &folder, const QString &fileName)
-{
-    QFileDialog dialog(parent, SaveTitle, folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存する場所："));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名："));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("種類："));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
-    dialog.selectFile(fileName);
-    while (dialog.exec() == QDialog::Accepted) {
-        const QString path = dialog.selectedFiles().value(0);
-        if (path.isEmpty())
-            continue;
-        if (!QFileInfo::exists(path) || MayReplace(parent, path))
-            return path;
-    }
-    return {};
-}
-
-} // namespace
-
-// The window at its design size, whatever its size on the screen.
-void Form1::paintPage(QPainter &painter, const QRect &page)
-{
-    // The focus ring and the ring on a chosen vertex are for the screen only.
-    ShowKeyboardMarks(false);
-    {
-        const DesignLayout design(*this);
-        PaintWindowPage(painter, *this, DesignSize, page);
-    }
-    ShowKeyboardMarks(true);
-}
-
-void Form1::savePdf(const QString &name)
-{
-    QString folder = DocumentsFolder();
-    QString fileName = ProposedFileName(name, QDate::currentDate());
-    for (;;) {
-        const QString path = ChooseFile(this, folder, fileName);
-        if (path.isEmpty())
-            return;
-        const SaveFailure failure = WritePdf(path, Heading + QStringLiteral("　") + Caption + OneLine(name),
-                                             [this](QPainter &painter, const QRect &page) { paintPage(painter, page); });
-        if (failure.isNull() || !TellNotSaved(this, failure))
-            return;
-        // Tried again from where the user was, where that folder still exists.
-        const QFileInfo chosen(path);
-        if (chosen.absoluteDir().exists())
-            folder = chosen.absolutePath();
-        fileName = chosen.fileName();
-    }
-}
-
-// Asks for the name; on an answer, shows it and takes the canvas as its
-// persistent picture. The empty text when the user gave none.
-QString Form1::takeName()
-{
-    const QString name = AskForName(this);
-    if (name.isEmpty())
-        return {};
-    {
-        // Fitted to the canvas as the page shows it.
-        const DesignLayout design(*this);
-        ShowName(Label7, name);
-        placeNameLabel();
-    }
-    gamen->canvas().takePicture();
-    return name;
-}
-
 void Form1::Command6_Click()
 {
-    const QString name = takeName();
-    if (name.isEmpty())
-        return;
-    const PrintFailure failure = PrintPage([this](QPainter &painter, const QRect &page) { paintPage(painter, page); });
-    if (!failure.isNull() && TellNothingPrinted(this, failure))
-        savePdf(name);
+    EndPress();
+    m_namePurpose = Request::Kind::Print;
+    m_requests.push_back({ Request::Kind::AskName, Request::Kind::Print, {} });
 }
 
 void Form1::SaveAsPdf()
 {
-    const QString name = takeName();
-    if (!name.isEmpty())
-        savePdf(name);
+    EndPress();
+    m_namePurpose = Request::Kind::SavePdf;
+    m_requests.push_back({ Request::Kind::AskName, Request::Kind::SavePdf, {} });
+}
+
+// On an answer, the name goes on the canvas and the canvas becomes its
+// persistent picture, before the page is made.
+void Form1::NameGiven(const std::string &name)
+{
+    const Request::Kind purpose = m_namePurpose;
+    if (name.empty())
+        return;
+    Label7.setText(kNameCaption + OneLine(name));
+    gamen.canvas.takePicture();
+    m_requests.push_back({ purpose, purpose, name });
 }
 
 void Form1::Command2_Click()
 {
-    close();
-    QApplication::quit();
+    m_requests.push_back({ Request::Kind::End, Request::Kind::End, {} });
 }

@@ -3,44 +3,35 @@
 
 #include "Form1.h"
 
-#include "Overlay.h"
-#include "ToolButton.h"
-
-#include <QLabel>
-#include <QPushButton>
+void Form1::ShowRow(int k, bool shown)
+{
+    Label3[k].setVisible(shown);
+    Label5[k].setVisible(shown);
+    Label6[k].setVisible(shown);
+}
 
 // Each toggle decides by its own flag, never by the check mark.
 void Form1::Check2_Click(int index)
 {
     if (index == 0) {
         if (anglesShown == 0) {
-            for (int k = 0; k <= 4; ++k) {
-                Label3[k]->show();
-                Label5[k]->show();
-                Label6[k]->show();
-            }
+            for (int k = 0; k <= 4; ++k)
+                ShowRow(k, true);
             ComputeAngles();
             anglesShown = 1;
         } else {
-            for (int k = 0; k <= 4; ++k) {
-                Label3[k]->hide();
-                Label5[k]->hide();
-                Label6[k]->hide();
-            }
+            for (int k = 0; k <= 4; ++k)
+                ShowRow(k, false);
             anglesShown = 0;
         }
         return;
     }
     if (totalShown == 0) {
-        Label3[5]->show();
-        Label5[5]->show();
-        Label6[5]->show();
+        ShowRow(5, true);
         ComputeAngles();
         totalShown = 1;
     } else {
-        Label3[5]->hide();
-        Label5[5]->hide();
-        Label6[5]->hide();
+        ShowRow(5, false);
         ComputeAngles();
         totalShown = 0;
     }

@@ -3,67 +3,97 @@
 
 #pragma once
 
+#include "Canvas.h"
+#include "Controls.h"
+#include "Overlay.h"
 #include "StarFigure.h"
 #include "WindowGeometry.h"
 
-#include <QWidget>
-
 #include <array>
-#include <memory>
+#include <string>
 #include <vector>
 
-class QCheckBox;
-class QLabel;
-class QPainter;
-class QScrollBar;
-class QPushButton;
-class QRadioButton;
-class Announcer;
-class FocusRing;
-class Gamen;
-class LineObject;
-class ShapeObject;
-namespace Ui { class Form1; }
-
-// The board's one window. It owns the figure, the flags of the tools and the
-// controls; its handlers are spread over one file per subsystem.
-class Form1 : public QWidget
+// The canvas control: the retained image, the objects above it, and whether
+// the keyboard focus is on it.
+struct PictureBox
 {
-    Q_OBJECT
+    Canvas canvas;
+    Overlay overlay{ QRect(0, 0, Canvas::Width, Canvas::Height) };
+    int hasFocus = 0;
+};
 
+// Key codes of the keys the canvas takes, as the classic virtual-key codes.
+namespace KeyCode {
+constexpr int Escape = 27;
+constexpr int Left = 37;
+constexpr int Up = 38;
+constexpr int Right = 39;
+constexpr int Down = 40;
+constexpr int Digit1 = 49; // to Digit1 + 4
+constexpr int A = 65;      // to A + 4
+} // namespace KeyCode
+
+// What the board asks of its front end, which answers when it can.
+struct Request
+{
+    enum class Kind {
+        AskName,  // the name dialog; answered by NameGiven
+        Print,    // the page to the default printer
+        SavePdf,  // the page as a PDF file
+        End,      // the board is over
+    };
+    Kind kind;
+    // AskName: what the name is for (Print or SavePdf); Print, SavePdf: the name given.
+    Kind purpose = Kind::Print;
+    std::string name;
+};
+
+// The board's one window object. It owns the figure, the flags of the tools
+// and every control; it knows no toolkit. A front end shows the controls and
+// the canvas, calls the handlers with what the user did, and after each call
+// takes what changed. Its members are defined in one file per subsystem.
+class Form1
+{
 public:
-    explicit Form1(QWidget *parent = nullptr);
-    ~Form1() override;
+    Form1();
+    Form1(const Form1 &) = delete;
+    Form1 &operator=(const Form1 &) = delete;
 
-    // Controls, named as on the form. Arrays hold non-owning pointers; Qt parents own the widgets.
-    QPushButton *Command1 = nullptr; // "初期画面": reset
-    QPushButton *Command2 = nullptr; // "終了": exit
-    QPushButton *Command3 = nullptr; // "メモ": memo pen mode
-    QPushButton *Command4 = nullptr; // "方眼": grid
-    QPushButton *Command5 = nullptr; // "直線": line mode
-    QPushButton *Command6 = nullptr; // "印刷": print
-    std::array<QCheckBox *, 5> Check1{};     // auxiliary line slots 1..5
-    std::array<QCheckBox *, 2> Check2{};     // "angle", "angle2": angle rows, total row
-    QCheckBox *Check3 = nullptr;             // "nonClear": keep the sector trail while dragging
-    std::array<QRadioButton *, 12> Option1{}; // memo pen choices
-    std::array<QRadioButton *, 4> Option2{};  // colour of the next auxiliary line
-    Gamen *gamen = nullptr;                   // the canvas
-    QLabel *Label1 = nullptr;                 // heading
-    std::array<QLabel *, 5> Label2{};         // vertex letters, inside the canvas
-    std::array<QLabel *, 6> Label3{};         // row captions
-    std::array<QLabel *, 2> Label4{};         // pen width captions
-    std::array<QLabel *, 6> Label5{};         // the five angle values and the total
-    std::array<QLabel *, 6> Label6{};         // degree signs
-    QLabel *Label7 = nullptr;                 // the printed name, inside the canvas
-    std::array<LineObject *, 5> Line1{};      // sides of the star
-    std::vector<LineObject *> Line2;          // horizontal grid lines, grown at load
-    std::vector<LineObject *> Line3;          // vertical grid lines, grown at load
-    std::array<LineObject *, 5> Line4{};      // auxiliary lines
-    ShapeObject *Shape1 = nullptr;            // eraser cursor
+    // Every control, in design order; declared first, so that each control below joins it.
+    ControlSet controls;
+
+    std::string caption;                           // the window's title
+    PushButton Command1{ controls, "Command1" };   // "初期画面": reset
+    PushButton Command2{ controls, "Command2" };   // "終了": exit
+    PushButton Command3{ controls, "Command3" };   // "メモ": memo pen mode
+    PushButton Command4{ controls, "Command4" };   // "方眼": grid
+    PushButton Command5{ controls, "Command5" };   // "直線": line mode
+    PushButton Command6{ controls, "Command6" };   // "印刷": print
+    std::array<CheckBox, 5> Check1 = ControlArray<CheckBox, 5>(controls, "Check1");             // auxiliary line slots 1..5
+    std::array<CheckBox, 2> Check2 = ControlArray<CheckBox, 2>(controls, "Check2");             // "angle", "angle2"
+    CheckBox Check3{ controls, "Check3" };                                                       // "nonClear"
+    std::array<OptionButton, 12> Option1 = ControlArray<OptionButton, 12>(controls, "Option1"); // memo pen choices
+    std::array<OptionButton, 4> Option2 = ControlArray<OptionButton, 4>(controls, "Option2");   // colour of the next auxiliary line
+    OptionGroup options;                                                                         // all sixteen option buttons
+    Label Label1{ controls, "Label1" };                                       // heading
+    std::array<Label, 5> Label2 = ControlArray<Label, 5>(controls, "Label2"); // vertex letters, on the canvas
+    std::array<Label, 6> Label3 = ControlArray<Label, 6>(controls, "Label3"); // row captions
+    std::array<Label, 2> Label4 = ControlArray<Label, 2>(controls, "Label4"); // pen width captions
+    std::array<Label, 6> Label5 = ControlArray<Label, 6>(controls, "Label5"); // the five angle values and the total
+    std::array<Label, 6> Label6 = ControlArray<Label, 6>(controls, "Label6"); // degree signs
+    Label Label7{ controls, "Label7" };                                       // the printed name, on the canvas
+    PictureBox gamen;                                                         // the canvas
+    std::array<LineObject *, 5> Line1{}; // sides of the star
+    std::vector<LineObject *> Line2;     // horizontal grid lines, grown at load
+    std::vector<LineObject *> Line3;     // vertical grid lines, grown at load
+    std::array<LineObject *, 5> Line4{}; // auxiliary lines
+    ShapeObject *Shape1 = nullptr;       // eraser cursor
+    ShapeObject *keyMarker = nullptr;    // ring on the vertex chosen by keyboard
 
     // State.
     StarFigure starFigure;
     std::array<PointF, 5> letterPosition{}; // where each Label2 stands, unrounded
+    std::array<int, 6> shownValue{};        // the five values and the total as Label5 shows them
     int dragVertex = 0;
     float lastX = 0;
     float lastY = 0;
@@ -77,6 +107,17 @@ public:
     int lineDragging = 0;
     int lineSlot = 0;
     int lineColor = 0;
+    int keyVertex = 0;          // 0 none, 1–5 the vertex that the arrow keys move
+    int keyboardMarksShown = 1; // 0 while the board is drawn for paper
+
+    // What changed for the front end since it last asked.
+    std::vector<Control *> TakeChangedControls() { return controls.takeChanged(); }
+    std::vector<Request> TakeRequests();
+    std::vector<std::string> TakeAnnouncements();
+    // A user's click, a Space or an Enter on a control: what the toolkit does
+    // before it raises the Click, then the Click. Nothing for a control that
+    // is disabled or hidden.
+    void UserClick(Control &control);
 
     // Start-up and reset.
     void Form_Load();
@@ -90,20 +131,24 @@ public:
     void PlaceLetters();
     void MoveVertex(int n, float dx, float dy);
 
-    // Pointer.
+    // Pointer: button 1 left, 2 right, 4 middle; shift 1 shift, 2 ctrl, 4 alt;
+    // positions in canvas pixels, outside the canvas too.
     void gamen_MouseDown(int button, int shift, float x, float y);
     void gamen_MouseMove(int button, int shift, float x, float y);
     void gamen_MouseUp(int button, int shift, float x, float y);
     void PickVertex(float x, float y);
     bool InReach(int n, float x, float y) const;
     void DragStep(int n, float dx, float dy);
+    // A dialog opens: whatever a press of the mouse or a finger began ends, as
+    // its release would end it, so that nothing follows the pointer after.
+    void EndPress();
 
     // Fingers. The first finger down, while no other is and the mouse holds
     // nothing, drives the pointer handlers above exactly as the mouse does;
     // each further finger drags a vertex or draws a stroke of its own.
     struct Finger
     {
-        int id = -1; // the toolkit's touch point id; -1: slot free
+        int id = -1; // the front end's id of the touch point; -1: slot free
         bool primary = false;
         int vertex = 0;
         int penDown = 0;
@@ -120,6 +165,7 @@ public:
     // Display toggles.
     void Check2_Click(int index);
     void Command4_Click();
+    void ShowRow(int k, bool shown);
 
     // Memo pen.
     void Command3_Click();
@@ -128,6 +174,11 @@ public:
     void MemoStroke(float x, float y);
     void MemoSegment(float fromX, float fromY, float x, float y);
     void MemoRelease();
+    // The pen's palette (Option1) and the line colours (Option2) are usable
+    // only while their tool is on.
+    void EnablePalette(std::array<OptionButton, 12> &palette, bool enabled);
+    void EnablePalette(std::array<OptionButton, 4> &palette, bool enabled);
+    void ShowModeOn(PushButton &button, bool on) { button.setBold(on); }
 
     // Auxiliary lines. A free slot's line waits at this x, right of the canvas.
     static constexpr float OffCanvasX = 1000;
@@ -139,101 +190,35 @@ public:
     void LineRubberBand(float x, float y);
     void LineRelease(float x, float y);
     void LineWithdraw();
+    void ParkLine(int slot);
 
     // Keyboard and screen reader.
-    int keyVertex = 0;                 // 0 none, 1–5 the vertex that the arrow keys move
-    int keyboardMarksShown = 1;        // 0 while the window is drawn for paper
-    ShapeObject *keyMarker = nullptr;  // ring on the vertex chosen by keyboard, inside the canvas
-    Announcer *announcer = nullptr;    // what a screen reader is told
-    FocusRing *focusRing = nullptr;    // around the control with the keyboard focus
-    void gamen_KeyDown(int key, int shift);
+    void gamen_KeyDown(int keyCode, int shift);
     void gamen_GotFocus();
     void gamen_LostFocus();
     void PlaceMarker();
+    void ShowKeyboardMarks(int shown);
+    // Tells the screen reader the vertex, with its angle and the total as far as their rows are shown.
     void AnnounceVertex(int n);
-    // Off while the window is drawn for paper: the focus ring and the ring on the chosen vertex.
-    void ShowKeyboardMarks(bool shown);
+    void SetUpKeyboard();
 
     // Printing and exit.
     void Command6_Click();
     void SaveAsPdf(); // Ctrl+S: the printed page as a PDF file
+    // The answer to AskName: the empty text when the user gave none.
+    void NameGiven(const std::string &name);
     void Command2_Click();
-    // The one page that the printer and a saved PDF both get.
-    void paintPage(QPainter &painter, const QRect &page);
-
-    // Sizes the name label to its text at the board's scale.
-    void placeNameLabel();
-
-    // The board on any screen: the layout above, times one scale s that fits
-    // the window, centred. The size it is laid out for.
-    static constexpr int DesignWidth = WindowGeometry::Width;
-    static constexpr int DesignHeight = WindowGeometry::Height;
-    static constexpr double SmallestScale = 0.5;
-    double scale() const { return m_scale; }
-    // Where the board's top-left corner stands in the window.
-    QPointF boardOrigin() const { return m_origin; }
-    // The board laid out at `s` from the window's top-left corner until a
-    // call with 0 puts it back at the window's own size.
-    void layoutAt(double s);
-    // While one lives, the board is in its design layout at the window's
-    // top-left corner, whatever the window's size: what a print shows.
-    class DesignLayout
-    {
-    public:
-        explicit DesignLayout(Form1 &form) : m_form(form) { m_form.layoutAt(1); }
-        ~DesignLayout() { m_form.layoutAt(0); }
-        DesignLayout(const DesignLayout &) = delete;
-        DesignLayout &operator=(const DesignLayout &) = delete;
-
-    private:
-        Form1 &m_form;
-    };
-    // Opens the window: at its design size and place where that fits the
-    // screen, maximised otherwise, or full screen.
-    void showOnScreen(bool fullScreen);
-    void toggleFullScreen();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void gatherControls();
-    void addCanvasObjects();
-    void connectHandlers();
-    void SetUpKeyboard();
-    void placeValueLabel(int k);
-    void placeRow(int k);
-    void placeLetter(int k);
-    QString takeName();
-    void savePdf(const QString &name);
-
-    // Every control's rectangle and font size at scale 1, in its parent's
-    // pixels, recorded once the form is built, with the keys and scroll bars
-    // of the scaled board.
-    struct Place
-    {
-        QWidget *widget;
-        QRect rect;
-        qreal points;
-        int pixels;
-    };
-    void setUpScaling();
-    Place &placeOf(const QWidget *widget);
-    void applyPlace(const Place &place);
-    QRect scaled(const QRect &design, bool onWindow) const;
-    QSize designTextSize(const QLabel *label) const;
-    void layoutForSize();
-    void applyScale(double s, QPointF origin);
-
-    std::unique_ptr<Ui::Form1> ui;
-    std::vector<Place> m_design;
-    double m_scale = 1;
-    QPointF m_origin;
-    int m_designHeld = 0;
-    QScrollBar *m_hScroll = nullptr;
-    QScrollBar *m_vScroll = nullptr;
-    QRect m_normalGeometry;
-    // Whether each angle row fits its value's text.
-    std::array<bool, 6> m_rowLaidOut{};
+    std::vector<Request> m_requests;
+    std::vector<std::string> m_announcements;
+    Request::Kind m_namePurpose = Request::Kind::Print;
 };
+
+// The heading, as the page and a saved file's name use it.
+inline constexpr const char *kHeading = "星形の先端の角";
+// Put before the name on the canvas.
+inline constexpr const char *kNameCaption = "名前：";
+// The name on one line: line breaks, tabs and the other control characters
+// become blanks, and a CR LF pair is one blank.
+std::string OneLine(const std::string &name);

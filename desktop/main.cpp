@@ -3,7 +3,7 @@
 
 #include "CommandLine.h"
 #include "DisplayCheck.h"
-#include "Form1.h"
+#include "Window.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     // waits for it.
     fontConfiguration.join();
     std::jthread fontDatabase([] { QFontDatabase::families(); });
-    Form1 window;
+    Window window;
     fontDatabase.join();
     window.showOnScreen(options.fullScreen);
     return app.exec();

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Form1.h"
+#include "Window.h"
 
 #include "Gamen.h"
 
@@ -48,7 +48,7 @@ public:
         default:
             return base;
         }
-        const auto *form = widget ? qobject_cast<const Form1 *>(widget->window()) : nullptr;
+        const auto *form = widget ? qobject_cast<const Window *>(widget->window()) : nullptr;
         const double s = form ? form->scale() : 1;
         return s == 1 ? base : std::max(1, qRound(base * s));
     }
@@ -56,7 +56,7 @@ public:
 
 } // namespace
 
-void Form1::setUpScaling()
+void Window::setUpScaling()
 {
     auto *indicators = new ScaledIndicators(QStyleFactory::create(QApplication::style()->name()));
     indicators->setParent(this);
@@ -78,20 +78,20 @@ void Form1::setUpScaling()
     for (QScrollBar *bar : { m_hScroll, m_vScroll }) {
         bar->setFocusPolicy(Qt::NoFocus);
         bar->hide();
-        connect(bar, &QScrollBar::valueChanged, this, &Form1::layoutForSize);
+        connect(bar, &QScrollBar::valueChanged, this, &Window::layoutForSize);
     }
 
     auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     fullScreen->setContext(Qt::WindowShortcut);
-    connect(fullScreen, &QShortcut::activated, this, &Form1::toggleFullScreen);
+    connect(fullScreen, &QShortcut::activated, this, &Window::toggleFullScreen);
 }
 
-Form1::Place &Form1::placeOf(const QWidget *widget)
+Window::Place &Window::placeOf(const QWidget *widget)
 {
     return *std::find_if(m_design.begin(), m_design.end(), [widget](const Place &p) { return p.widget == widget; });
 }
 
-QRect Form1::scaled(const QRect &design, bool onWindow) const
+QRect Window::scaled(const QRect &design, bool onWindow) const
 {
     const double s = m_scale;
     const QPointF o = onWindow ? m_origin : QPointF();
@@ -101,7 +101,7 @@ QRect Form1::scaled(const QRect &design, bool onWindow) const
     return QRect(left, top, right - left, bottom - top);
 }
 
-void Form1::applyPlace(const Place &place)
+void Window::applyPlace(const Place &place)
 {
     QWidget *w = place.widget;
     const QRect r = scaled(place.rect, w->parentWidget() == this);
@@ -138,9 +138,9 @@ void Form1::applyPlace(const Place &place)
 }
 
 // What the label's own size hint gives in its design font.
-QSize Form1::designTextSize(const QLabel *label) const
+QSize Window::designTextSize(const QLabel *label) const
 {
-    const Place &p = const_cast<Form1 *>(this)->placeOf(label);
+    const Place &p = const_cast<Window *>(this)->placeOf(label);
     QFont f = label->font();
     if (p.pixels > 0)
         f.setPixelSize(p.pixels);
@@ -153,7 +153,7 @@ QSize Form1::designTextSize(const QLabel *label) const
     return QSize(br.width() + extra, br.height() + extra);
 }
 
-void Form1::layoutAt(double s)
+void Window::layoutAt(double s)
 {
     if (s > 0) {
         ++m_designHeld;
@@ -165,12 +165,12 @@ void Form1::layoutAt(double s)
     }
 }
 
-void Form1::resizeEvent(QResizeEvent *)
+void Window::resizeEvent(QResizeEvent *)
 {
     layoutForSize();
 }
 
-void Form1::layoutForSize()
+void Window::layoutForSize()
 {
     if (m_designHeld > 0 || m_design.empty())
         return;
@@ -206,7 +206,7 @@ void Form1::layoutForSize()
     applyScale(s, origin);
 }
 
-void Form1::applyScale(double s, QPointF origin)
+void Window::applyScale(double s, QPointF origin)
 {
     if (s == m_scale && origin == m_origin)
         return;
@@ -219,7 +219,7 @@ void Form1::applyScale(double s, QPointF origin)
         placeLetter(k);
 }
 
-void Form1::showOnScreen(bool fullScreen)
+void Window::showOnScreen(bool fullScreen)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
@@ -238,7 +238,7 @@ void Form1::showOnScreen(bool fullScreen)
     }
 }
 
-void Form1::toggleFullScreen()
+void Window::toggleFullScreen()
 {
     if (isFullScreen()) {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
@@ -255,7 +255,7 @@ void Form1::toggleFullScreen()
 
 // Escape leaves full screen and does nothing else; the key reaches the
 // window only when no control has used it.
-void Form1::keyPressEvent(QKeyEvent *event)
+void Window::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isFullScreen()) {
         toggleFullScreen();

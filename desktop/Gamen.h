@@ -20,8 +20,10 @@ class Gamen : public QWidget
 public:
     explicit Gamen(QWidget *parent = nullptr);
 
-    Canvas &canvas() { return m_canvas; }
-    Overlay &overlay() { return m_overlay; }
+    // Shows this canvas and the objects above it: the board's own.
+    void attach(Canvas &canvas, Overlay &overlay);
+    Canvas &canvas() { return *m_canvas; }
+    Overlay &overlay() { return *m_overlay; }
 
     // Asks the screen for what changed; runs by itself when the toolkit is
     // about to paint the window after the handlers that changed it.
@@ -86,8 +88,8 @@ private:
     // whole-pixel offset.
     static QImage *directTarget(QPainter &painter);
 
-    Canvas m_canvas;
-    Overlay m_overlay;
+    Canvas *m_canvas = nullptr;
+    Overlay *m_overlay = nullptr;
     // The canvas pixels as last asked of the screen: a drag repaints every
     // sector on each move, mostly to the same pixels as before.
     QImage m_onScreen;

@@ -1,0 +1,188 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Window.h"
+
+#include "Gamen.h"
+#include "PdfSave.h"
+#include "PrintJob.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const QString PrintTitle = QStringLiteral("印刷");
+const QString SaveTitle = QStringLiteral("PDFとして保存");
+const QString SaveButton = QStringLiteral("PDFとして保存…");
+const QString HeadingText = QString::fromUtf8(kHeading);
+
+// The window as the form lays it out; the page shows it at this size whatever
+// the window's size on the screen.
+constexpr QSize DesignSize(917, 687);
+
+QString AskForName(QWidget *parent)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(PrintTitle);
+    dialog.setLabelText(QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+// A warning with OK and the save button; true when the save was chosen. Text
+// that comes from the print service or the file system may hold anything:
+// every message is plain text.
+bool WarnOfferingSave(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *save = box.addButton(SaveButton, QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == save;
+}
+
+bool TellNothingPrinted(QWidget *parent, const PrintFailure &failure)
+{
+    QString text = QStringLiteral("何も印刷されませんでした。\n\n%1\nプリンターを確かめてから、もう一度「印刷」を押してください。"
+                                  "\n「%2」で、このページをファイルに残すこともできます。")
+                       .arg(failure.reason, SaveButton);
+    // What the print service said, for whoever looks after the printer.
+    if (!failure.detail.isEmpty())
+        text += QStringLiteral("\n\n（%1）").arg(failure.detail);
+    return WarnOfferingSave(parent, PrintTitle, text);
+}
+
+bool TellNotSaved(QWidget *parent, const SaveFailure &failure)
+{
+    QString text = QStringLiteral("PDFを保存できませんでした。\n\n%1\n「%2」で、ほかのフォルダーを選べます。").arg(failure.reason, SaveButton);
+    if (!failure.detail.isEmpty())
+        text += QStringLiteral("\n\n（%1）").arg(failure.detail);
+    return WarnOfferingSave(parent, SaveTitle, text);
+}
+
+bool MayReplace(QWidget *parent, const QString &path)
+{
+    QMessageBox box(QMessageBox::Question, SaveTitle,
+                    QStringLiteral("「%1」はもうあります。置き換えますか？").arg(QFileInfo(path).fileName()), QMessageBox::NoButton,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *replace = box.addButton(QStringLiteral("置き換える"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+// The toolkit's own dialog, the same on every desktop and in Japanese; the
+// empty text when the user cancels.
+QString ChooseFile(QWidget *parent, const QString &folder, const QString &fileName)
+{
+    QFileDialog dialog(parent, SaveTitle, folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存する場所："));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("種類："));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
+    dialog.selectFile(fileName);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString path = dialog.selectedFiles().value(0);
+        if (path.isEmpty())
+            continue;
+        if (!QFileInfo::exists(path) || MayReplace(parent, path))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+// The window at its design size, whatever its size on the screen.
+void Window::paintPage(QPainter &painter, const QRect &page)
+{
+    // The focus ring and the ring on a chosen vertex are for the screen only.
+    ShowKeyboardMarks(false);
+    {
+        const DesignLayout design(*this);
+        PaintWindowPage(painter, *this, DesignSize, page);
+    }
+    ShowKeyboardMarks(true);
+}
+
+void Window::savePdf(const QString &name)
+{
+    QString folder = DocumentsFolder();
+    QString fileName = ProposedFileName(name, QDate::currentDate());
+    for (;;) {
+        const QString path = ChooseFile(this, folder, fileName);
+        if (path.isEmpty())
+            return;
+        const SaveFailure failure = WritePdf(path, HeadingText + QStringLiteral("　") + QString::fromStdString(core.Label7.text()),
+                                             [this](QPainter &painter, const QRect &page) { paintPage(painter, page); });
+        if (failure.isNull() || !TellNotSaved(this, failure))
+            return;
+        // Tried again from where the user was, where that folder still exists.
+        const QFileInfo chosen(path);
+        if (chosen.absoluteDir().exists())
+            folder = chosen.absolutePath();
+        fileName = chosen.fileName();
+    }
+}
+
+QString Window::takeName(Request::Kind)
+{
+    return AskForName(this);
+}
+
+void Window::printPage(const std::string &name)
+{
+    const PrintFailure failure = PrintPage([this](QPainter &painter, const QRect &page) { paintPage(painter, page); });
+    if (!failure.isNull() && TellNothingPrinted(this, failure))
+        savePdf(QString::fromStdString(name));
+}
+
+void Window::SaveAsPdf()
+{
+    core.SaveAsPdf();
+    sync();
+}
+
+// Shown as plain text, never markup, and cut with "…" where it would pass the
+// canvas's right edge, measured in the design font as the page shows it.
+void Window::showName(const QString &text)
+{
+    const int room = Canvas::Width - placeOf(Label7).rect.left();
+    int width = room;
+    QFont f = Label7->font();
+    const Place &place = placeOf(Label7);
+    if (place.pixels > 0)
+        f.setPixelSize(place.pixels);
+    else
+        f.setPointSizeF(place.points);
+    const QFontMetrics metrics(f, Label7);
+    for (int tries = 0; tries < 3; ++tries) {
+        Label7->setText(metrics.elidedText(text, Qt::ElideRight, width));
+        const int shown = designTextSize(Label7).width();
+        if (shown <= room)
+            break;
+        width -= shown - room;
+    }
+    placeNameLabel();
+}
