@@ -72,7 +72,11 @@ void Gamen::attach(Canvas &canvas, Overlay &overlay)
 {
     m_canvas = &canvas;
     m_overlay = &overlay;
+    // The widget's first paint shows all of it: what was drawn before is no change to it.
     m_onScreen = m_canvas->image().copy();
+    Canvas::Tiles drawnBefore;
+    m_canvas->takeChangedTiles(drawnBefore);
+    m_overlay->takeDirtyTiles(drawnBefore);
     m_canvas->setChangeNotifier([this] { scheduleFlush(); });
     m_view.setPlainSpans([this](int y, int x0, int x1) { return m_canvas->isClearSpan(y, x0, x1); },
                          m_canvas->backColour());

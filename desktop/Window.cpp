@@ -243,18 +243,31 @@ void Window::gatherControls()
 
 void Window::connectHandlers()
 {
-    // A user's click reaches the board once; what the board then sets is shown
-    // with the widgets' signals blocked, so nothing comes back.
+    // A user's click reaches the board once, and so does a value set on a
+    // widget; what the board then sets is shown with the widgets' signals
+    // blocked, so nothing comes back.
     for (Control *control : core.controls.all()) {
         auto *button = qobject_cast<QAbstractButton *>(m_widgetOf[control->id()]);
         if (!button)
             continue;
-        connect(button, &QAbstractButton::clicked, this, [this, control] {
-            core.UserClick(*control);
-            sync();
-            // A check mark or option the toolkit turned over by itself, where the board did not.
-            showControl(*control);
-        });
+        if (control->kind() == ControlKind::PushButton) {
+            connect(button, &QAbstractButton::clicked, this, [this, control] {
+                core.UserClick(*control);
+                sync();
+            });
+        } else if (control->kind() == ControlKind::CheckBox) {
+            connect(button, &QAbstractButton::toggled, this, [this, control](bool checked) {
+                static_cast<CheckBox *>(control)->setChecked(checked);
+                sync();
+            });
+        } else if (control->kind() == ControlKind::OptionButton) {
+            // Being deselected is the group's doing and raises nothing.
+            connect(button, &QAbstractButton::toggled, this, [this, control](bool checked) {
+                if (checked)
+                    static_cast<OptionButton *>(control)->select();
+                sync();
+            });
+        }
     }
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &Window::SaveAsPdf);
 

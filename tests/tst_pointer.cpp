@@ -112,6 +112,7 @@ void TestPointer::dragEndsWhereThePointerLeads()
     Window reference;
     reference.core.starFigure.vertex[0] = { 500, 200 };
     reference.core.ComputeAngles();
+    reference.sync();
     for (int k = 0; k < 6; ++k)
         QCOMPARE(form->Label5[k]->text(), reference.Label5[k]->text());
     QCOMPARE(image(*form).pixel(400, 110), green);
