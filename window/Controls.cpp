@@ -36,6 +36,17 @@ void Control::changed()
     m_set.noteChanged(this);
 }
 
+void Control::raiseClick()
+{
+    if (!m_click)
+        return;
+    if (m_set.m_journal)
+        *m_set.m_journal += std::string(name()) + "(";
+    m_click();
+    if (m_set.m_journal)
+        *m_set.m_journal += ")";
+}
+
 void Control::setEnabled(bool enabled)
 {
     if (enabled != m_enabled) {

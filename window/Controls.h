@@ -42,11 +42,7 @@ protected:
     void changed();
     // The handler of its Click; set once by the form.
     std::function<void()> m_click;
-    void raiseClick()
-    {
-        if (m_click)
-            m_click();
-    }
+    void raiseClick();
 
 private:
     friend class ControlSet;
@@ -162,6 +158,9 @@ public:
     // The controls changed since the last call, each once, in the order of
     // their first change.
     std::vector<Control *> takeChanged();
+    // Where each Click raised is written as "Name(…)", with the Clicks it
+    // raised inside the brackets; none by default.
+    void setClickJournal(std::string *journal) { m_journal = journal; }
 
 private:
     friend class Control;
@@ -174,6 +173,7 @@ private:
 
     std::vector<Control *> m_all;
     std::vector<Control *> m_changed;
+    std::string *m_journal = nullptr;
 };
 
 // A control array: elements named "<name>_<index>", as on the form.
