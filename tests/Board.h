@@ -72,7 +72,7 @@ private:
 
 inline const QImage &image(Window &form)
 {
-    return form.gamen->canvas().image();
+    return form.gamen->canvasImage();
 }
 
 } // namespace board

@@ -94,7 +94,7 @@ QString brokenRule(const Window &form)
     }
     if (form.core.Shape1->isVisible() != (form.core.memoMode == 1 && isEraser(form)))
         return QStringLiteral("Shape1 visible %1 with memoMode %2, eraser %3").arg(form.core.Shape1->isVisible()).arg(form.core.memoMode).arg(isEraser(form));
-    if (holdsWhite(form.gamen->canvas().image()))
+    if (holdsWhite(form.gamen->canvasImage()))
         return QStringLiteral("a white pixel in the retained image");
     return {};
 }
@@ -119,7 +119,7 @@ QString stuckWithNothingHeld(const Window &form)
 // What a reset must bring back, as far as a fresh board shows it.
 QString differsFromFresh(const Window &form, const QImage &freshImage)
 {
-    if (form.gamen->canvas().image() != freshImage)
+    if (form.gamen->canvasImage() != freshImage)
         return QStringLiteral("the retained image after a reset differs from a fresh start");
     for (int k = 0; k < 5; ++k) {
         const PointF v = form.core.starFigure.vertex[k];
@@ -524,7 +524,7 @@ private:
 
 void TestRandom::initTestCase()
 {
-    freshImage = Window().gamen->canvas().image().copy();
+    freshImage = Window().gamen->canvasImage().copy();
     finger.reset(QTest::createTouchDevice());
 }
 

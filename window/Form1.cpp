@@ -45,7 +45,7 @@ Form1::Form1()
     Shape1->setTop(16);
     Shape1->setWidth(81);
     Shape1->setHeight(41);
-    Shape1->setOutlineColor(0xff000000 | DesignTable().front().fore);
+    Shape1->setOutlineColor(0xff000000 | DesignTable().front().fore); // the form's text colour
     SetUpKeyboard();
     Form_Load();
 }

@@ -18,7 +18,7 @@
 struct PictureBox
 {
     Canvas canvas;
-    Overlay overlay{ QRect(0, 0, Canvas::Width, Canvas::Height) };
+    Overlay overlay{ Rect(0, 0, Canvas::Width, Canvas::Height) };
     int hasFocus = 0;
 };
 
