@@ -97,3 +97,11 @@ void Form1::gamen_MouseUp(int, int, float x, float y)
     if (dragged != 0)
         AnnounceVertex(dragged);
 }
+
+// The dialog takes the releases and the canvas never hears them: they are
+// given here, where the fingers and the pointer were last.
+void Form1::DialogOpens()
+{
+    gamen_TouchCancel();
+    gamen_MouseUp(1, 0, lastX, lastY);
+}

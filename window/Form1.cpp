@@ -249,6 +249,7 @@ void Form1::connectHandlers()
     connect(gamen, &Gamen::FingerMove, this, &Form1::gamen_FingerMove);
     connect(gamen, &Gamen::FingerUp, this, &Form1::gamen_FingerUp);
     connect(gamen, &Gamen::TouchCancel, this, &Form1::gamen_TouchCancel);
+    connect(gamen, &Gamen::WindowBlocked, this, &Form1::DialogOpens);
 }
 
 // Sized to its text and right-aligned at its degree sign: " 180" in the large
