@@ -52,9 +52,15 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
         if (line.error.empty())
             line.error = std::move(error);
     };
+    bool options = true;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string &arg = arguments[i];
-        if (arg == "-h" || arg == "--help") {
+        if (!options) {
+            fail("unexpected argument " + arg);
+        } else if (arg == "--") {
+            // What follows is no option, however it looks.
+            options = false;
+        } else if (arg == "-h" || arg == "--help") {
             help = true;
         } else if (arg == "-v" || arg == "--version") {
             version = true;

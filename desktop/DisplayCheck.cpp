@@ -3,12 +3,22 @@
 
 #include "DisplayCheck.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+
 #include <xcb/xcb.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +90,65 @@ void note(std::string &problems, const std::string &problem)
     problems += problem;
 }
 
+// The folders the toolkit searches for platform plugins.
+QStringList platformFolders()
+{
+    QStringList folders;
+    const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!own.isEmpty())
+        folders << own;
+    for (const QString &path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        folders << path + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    // Beside the program, as a bundled copy of the toolkit has them.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (!program.isEmpty())
+        folders << QFileInfo(program).absolutePath() + QStringLiteral("/platforms");
+    return folders;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
+}
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
 } // namespace
+
+std::vector<std::string> AvailablePlatforms()
+{
+    std::vector<std::string> names;
+    for (const QString &folder : platformFolders()) {
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
+            if (!QLibrary::isLibrary(file.fileName()))
+                continue;
+            const QJsonObject plugin = QPluginLoader(file.filePath()).metaData();
+            for (const QJsonValue &key : plugin.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+                names.push_back(key.toString().toStdString());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// The toolkit matches the names in either case. Where no plugin at all can be
+// found, it is not this check's to say.
+bool DisplayCheck::hasPlugin(std::string_view name)
+{
+    if (!m_platforms)
+        m_platforms = AvailablePlatforms();
+    return m_platforms->empty()
+        || std::any_of(m_platforms->begin(), m_platforms->end(), [name](const std::string &p) { return sameName(p, name); });
+}
 
 // The same connection the toolkit's X11 plugin makes.
 std::string DisplayCheck::x11Problem(const std::string &display)
@@ -100,6 +168,12 @@ std::string DisplayCheck::x11Problem(const std::string &display)
 }
 
 DisplayCheck::DisplayCheck(const std::string &platform, const std::string &display)
+{
+    m_problem = find(platform, display);
+}
+
+DisplayCheck::DisplayCheck(const std::string &platform, const std::string &display, std::vector<std::string> platforms)
+    : m_platforms(std::move(platforms))
 {
     m_problem = find(platform, display);
 }
@@ -140,19 +214,26 @@ std::string DisplayCheck::find(const std::string &platform, const std::string &d
         return problems;
     }
     // A list such as "wayland;xcb" is tried in turn; NAME:OPTIONS carries the plugin's options.
+    bool unknown = false;
     for (std::string_view entry : split(chosen, ';')) {
         const std::string_view name = entry.substr(0, entry.find(':'));
         if (name.empty())
             continue;
         std::string problem;
-        if (name == "xcb")
+        if (!hasPlugin(name)) {
+            problem = "there is no platform plugin " + std::string(name);
+            unknown = true;
+        } else if (sameName(name, "xcb")) {
             problem = x11Problem(display);
-        else if (name.substr(0, 7) == "wayland")
+        } else if (sameName(name.substr(0, 7), "wayland")) {
             problem = waylandProblem();
+        }
         if (problem.empty())
             return {};
         note(problems, problem);
     }
+    if (unknown)
+        note(problems, "available platforms: " + joined(*m_platforms));
     return problems;
 }
 

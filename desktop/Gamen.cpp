@@ -153,7 +153,11 @@ void Gamen::timerEvent(QTimerEvent *event)
 
 bool Gamen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::UpdateRequest || watched != m_watched)
+    if (watched != m_watched)
+        return false;
+    if (event->type() == QEvent::WindowBlocked)
+        Q_EMIT WindowBlocked();
+    if (event->type() != QEvent::UpdateRequest)
         return false;
     // The window's own requests wait for the frame too, so that its labels
     // and letters appear with the canvas their handlers drew.
@@ -409,6 +413,7 @@ bool Gamen::event(QEvent *e)
         watchWindow();
         return QWidget::event(e);
     case QEvent::UpdateRequest:
+    case QEvent::WindowBlocked:
         // A canvas that is a window of its own.
         if (m_watched == this && eventFilter(this, e))
             return true;

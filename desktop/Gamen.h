@@ -55,6 +55,9 @@ Q_SIGNALS:
     void FingerUp(int id, int shift, float x, float y);
     // The system took the touch away without naming its points.
     void TouchCancel();
+    // A dialog or message opened over the window: the pointer and the
+    // fingers are its own until it closes, and their releases with them.
+    void WindowBlocked();
     // The keys the canvas takes while it has the focus (Qt key codes).
     void KeyDown(int key, int shift);
     void GotFocus();

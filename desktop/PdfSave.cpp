@@ -14,6 +14,9 @@
 
 #include <string_view>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 const QString Heading = QStringLiteral("星形の先端の角");
@@ -97,6 +100,16 @@ QString ProposedFileName(const QString &name, const QDate &date)
 
 QString DocumentsFolder()
 {
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        // Started by a service or with a cleared environment: the toolkit
+        // would take the root folder, where a pupil cannot write.
+        const passwd *account = ::getpwuid(::getuid());
+        const QString home = account && account->pw_dir ? QFile::decodeName(account->pw_dir) : QString();
+        if (!home.isEmpty() && QFileInfo(home).isDir()) {
+            const QString documents = QDir(home).filePath(QStringLiteral("Documents"));
+            return QFileInfo(documents).isDir() ? documents : QDir::cleanPath(home);
+        }
+    }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;

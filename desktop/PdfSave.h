@@ -23,7 +23,8 @@ struct SaveFailure
 // system's limit with room for the temporary file of the save.
 QString ProposedFileName(const QString &name, const QDate &date);
 
-// Where a save starts: the user's documents folder, or home where there is none.
+// Where a save starts: the user's documents folder, or home where there is
+// none. Without HOME, the home the password database gives the account.
 QString DocumentsFolder();
 
 // Writes one landscape page as a PDF. The page goes to a temporary file in the

@@ -284,6 +284,7 @@ void Window::connectHandlers()
     connect(gamen, &Gamen::FingerMove, this, forward(&Form1::gamen_FingerMove));
     connect(gamen, &Gamen::FingerUp, this, forward(&Form1::gamen_FingerUp));
     connect(gamen, &Gamen::TouchCancel, this, forward(&Form1::gamen_TouchCancel));
+    connect(gamen, &Gamen::WindowBlocked, this, forward(&Form1::DialogOpens));
     connect(gamen, &Gamen::KeyDown, this, [this](int key, int shift) {
         if (const int code = keyCodeOf(key)) {
             core.gamen_KeyDown(code, shift);

@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -57,6 +58,9 @@ void setOrUnset(const char *name, const QByteArray &value)
         qputenv(name, value);
 }
 
+// The platform plugins the display check is given.
+const QString plugins = QStringLiteral("offscreen, wayland, wayland-egl, xcb");
+
 // No X server of the test machine has this number.
 constexpr char absentX[] = ":4097";
 
@@ -75,6 +79,7 @@ private Q_SLOTS:
     void helpNamesEveryOption();
     void displayProblem_data();
     void displayProblem();
+    void availablePlatforms();
 };
 
 void TestCommandLine::parse_data()
@@ -100,6 +105,10 @@ void TestCommandLine::parse_data()
     QTest::newRow("one dash long option") << QStringList{"-fullscreen"} << A::Error << false << "" << "" << "unknown option -fullscreen";
     QTest::newRow("refused toolkit option") << QStringList{"-qwindowgeometry", "100x100"} << A::Error << false << "" << "" << "unknown option -qwindowgeometry";
     QTest::newRow("first error told") << QStringList{"board.pdf", "--bad"} << A::Error << false << "" << "" << "unexpected argument board.pdf";
+    QTest::newRow("double dash ends the options") << QStringList{"--fullscreen", "--"} << A::Run << true << "" << "" << "";
+    QTest::newRow("double dash alone") << QStringList{"--"} << A::Run << false << "" << "" << "";
+    QTest::newRow("option after the double dash") << QStringList{"--", "--help"} << A::Error << false << "" << "" << "unexpected argument --help";
+    QTest::newRow("double dash as a value") << QStringList{"-display", "--", "-v"} << A::Version << false << "" << "--" << "";
     QTest::newRow("missing value") << QStringList{"--fullscreen", "-platform"} << A::Error << true << "" << "" << "option -platform needs a value";
 }
 
@@ -163,6 +172,15 @@ void TestCommandLine::displayProblem_data()
     QTest::newRow("-platform over the variable") << "offscreen" << "" << QByteArray("xcb") << QByteArray() << Socket::None << "";
     QTest::newRow("-display over the variable") << "xcb" << absentX << QByteArray() << QByteArray(":0") << Socket::None
                                                 << "the X display :4097 does not answer";
+    QTest::newRow("no plugin of the name") << "" << "" << QByteArray("bogus") << QByteArray() << Socket::None
+                                           << "there is no platform plugin bogus; available platforms: " + plugins;
+    QTest::newRow("-platform with options, no plugin") << "bogus:size=2" << "" << QByteArray("offscreen") << QByteArray() << Socket::None
+                                                       << "there is no platform plugin bogus; available platforms: " + plugins;
+    QTest::newRow("list, no plugin then offscreen") << "" << "" << QByteArray("bogus;offscreen") << QByteArray() << Socket::None << "";
+    QTest::newRow("list, no plugin then X11 absent") << "" << "" << QByteArray("bogus;xcb") << QByteArray(absentX) << Socket::None
+                                                     << "there is no platform plugin bogus; the X display :4097 does not answer; "
+                                                        "available platforms: " + plugins;
+    QTest::newRow("name in another case") << "OffScreen" << "" << QByteArray() << QByteArray() << Socket::None << "";
 }
 
 void TestCommandLine::displayProblem()
@@ -184,8 +202,26 @@ void TestCommandLine::displayProblem()
     setOrUnset("QT_QPA_PLATFORM", qpaPlatform);
     setOrUnset("DISPLAY", x11Display);
 
-    const DisplayCheck check(platformOption.toStdString(), displayOption.toStdString());
+    const DisplayCheck check(platformOption.toStdString(), displayOption.toStdString(), { "offscreen", "wayland", "wayland-egl", "xcb" });
     QCOMPARE(QString::fromStdString(check.problem()), problem.contains(QStringLiteral("%1")) ? problem.arg(socketPath) : problem);
+}
+
+// Read from the plugins the toolkit has here: the tests run on offscreen, the board on xcb.
+void TestCommandLine::availablePlatforms()
+{
+    const std::vector<std::string> names = AvailablePlatforms();
+    QVERIFY(std::is_sorted(names.begin(), names.end()));
+    QVERIFY(std::adjacent_find(names.begin(), names.end()) == names.end());
+    for (const char *name : { "offscreen", "xcb" })
+        QVERIFY2(std::find(names.begin(), names.end(), name) != names.end(), name);
+    // The check itself asks the same plugins.
+    qunsetenv("QT_QPA_PLATFORM");
+    const QString problem = QString::fromStdString(DisplayCheck("bogus", "").problem());
+    const QString told = QStringLiteral("there is no platform plugin bogus; available platforms: ");
+    QVERIFY2(problem.startsWith(told), qPrintable(problem));
+    const QStringList listed = problem.mid(told.size()).split(QStringLiteral(", "));
+    QCOMPARE(listed.size(), int(names.size()));
+    QVERIFY(listed.contains(QStringLiteral("offscreen")) && listed.contains(QStringLiteral("xcb")));
 }
 
 QTEST_APPLESS_MAIN(TestCommandLine)

@@ -10,12 +10,14 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -317,6 +319,35 @@ private Q_SLOTS:
         QVERIFY(QDir().rename(moved, documents));
         QCOMPARE(dialogs.seen.saveDialogs.size(), 1);
         QCOMPARE(dialogs.seen.saveDialogs[0].folder, home);
+    }
+
+    // Started without HOME, as by a service: the account's own home, never the root folder.
+    void startsAtTheAccountsHomeWithoutHOME_data()
+    {
+        QTest::addColumn<bool>("unset");
+        QTest::newRow("HOME unset") << true;
+        QTest::newRow("HOME empty") << false;
+    }
+
+    void startsAtTheAccountsHomeWithoutHOME()
+    {
+        QFETCH(bool, unset);
+        const passwd *account = ::getpwuid(::getuid());
+        QVERIFY(account && account->pw_dir);
+        const QString accountHome = QDir::cleanPath(QFile::decodeName(account->pw_dir));
+        if (accountHome == QDir::rootPath() || !QFileInfo(accountHome).isDir())
+            QSKIP("this account has no home folder of its own");
+        const QString inside = accountHome + QStringLiteral("/Documents");
+        const auto restore = qScopeGuard([this] { qputenv("HOME", QFile::encodeName(home)); });
+        if (unset)
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", QByteArray());
+        PrintDialogs dialogs;
+        dialogs.onPrompt(PrintDialogs::typeThenOk(QStringLiteral("七郎")));
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogs.seen.saveDialogs.size(), 1);
+        QCOMPARE(dialogs.seen.saveDialogs[0].folder, QFileInfo(inside).isDir() ? inside : accountHome);
     }
 
     void replacesAnEarlierFileWhenAsked()

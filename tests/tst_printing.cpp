@@ -9,8 +9,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointingDevice>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -275,6 +278,93 @@ private Q_SLOTS:
         QTest::mouseClick(form->Check2[0], Qt::LeftButton);
         QVERIFY(form->Label5[0]->isVisible());
         QCOMPARE(print(PrintDialogs::typeThenOk(QStringLiteral("山田"))).messages, QStringList{ message });
+    }
+
+    // A dialog that opens while a button or a finger is held ends what the
+    // press began, as its release would. Every event goes through the window,
+    // as the platform delivers it: the release while the dialog is open is
+    // the dialog's, and the canvas never hears of it.
+    void dialogEndsThePress_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("ctrlS"); // otherwise 印刷 from the keyboard
+        for (const char *tool : { "drag", "memo", "line", "finger" }) {
+            QTest::addRow("%s, Ctrl+S", tool) << QString::fromLatin1(tool) << true;
+            QTest::addRow("%s, 印刷 by keyboard", tool) << QString::fromLatin1(tool) << false;
+        }
+    }
+
+    void dialogEndsThePress()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, ctrlS);
+        const bool finger = tool == QStringLiteral("finger");
+        if (tool == QStringLiteral("memo"))
+            QTest::mouseClick(form->Command3, Qt::LeftButton);
+        if (tool == QStringLiteral("line"))
+            QTest::mouseClick(form->Command5, Qt::LeftButton);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QWindow *window = form->windowHandle();
+        const auto at = [&](QPointF p) { return form->gamen->mapTo(form.get(), p.toPoint()); };
+        const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+
+        // On vertex A in drag mode, far from the star with a tool.
+        const QPointF from = tool == QStringLiteral("memo") || tool == QStringLiteral("line") ? QPointF(600, 400) : QPointF(400, 100);
+        const QPointF to = from + QPointF(40, 30);
+        if (finger) {
+            QTest::touchEvent(window, screen.get()).press(0, at(from), window);
+            QTest::touchEvent(window, screen.get()).move(0, at(to), window);
+        } else {
+            QTest::mousePress(window, Qt::LeftButton, {}, at(from));
+            QTest::mouseMove(window, at(to));
+        }
+        QCOMPARE(form->core.starFigure.vertex[0].x, finger || tool == QStringLiteral("drag") ? 440.f : 400.f);
+
+        PrintDialogs dialogs;
+        dialogs.onPrompt([&](QInputDialog *dialog, QLineEdit *) {
+            // The finger stays down: it goes on moving once the dialog is closed.
+            if (!finger)
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at(to));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        if (ctrlS) {
+            QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        } else {
+            form->Command6->setFocus();
+            QTest::keyClick(form->Command6, Qt::Key_Space);
+        }
+        QCOMPARE(dialogs.seen.prompts.size(), 1);
+
+        // Ended as a release ends it: a line stays where the pointer was last.
+        if (tool == QStringLiteral("line")) {
+            QVERIFY(form->Check1[0]->isChecked());
+            QCOMPARE(QPointF(form->core.Line4[0]->x2(), form->core.Line4[0]->y2()), to);
+        }
+        const StarFigure star = form->core.starFigure;
+        const QImage canvas = form->gamen->canvasImage().copy();
+        const QLineF line(form->core.Line4[0]->x1(), form->core.Line4[0]->y1(), form->core.Line4[0]->x2(), form->core.Line4[0]->y2());
+        const QPointF further = to + QPointF(60, 50);
+        if (finger) {
+            QTest::touchEvent(window, screen.get()).move(0, at(further), window);
+            QTest::touchEvent(window, screen.get()).release(0, at(further), window);
+        }
+        QTest::mouseMove(window, at(further));
+        QTest::mouseMove(window, at(further + QPointF(20, 0)));
+        for (int n = 0; n < 5; ++n) {
+            QCOMPARE(form->core.starFigure.vertex[n].x, star.vertex[n].x);
+            QCOMPARE(form->core.starFigure.vertex[n].y, star.vertex[n].y);
+        }
+        QCOMPARE(form->gamen->canvasImage(), canvas);
+        QCOMPARE(QLineF(form->core.Line4[0]->x1(), form->core.Line4[0]->y1(), form->core.Line4[0]->x2(), form->core.Line4[0]->y2()), line);
+
+        // The board answers the next presses as ever, a button's too.
+        QTest::mouseClick(window, Qt::LeftButton, {}, form->Command1->mapTo(form.get(), form->Command1->rect().center()));
+        QCOMPARE(form->core.starFigure.vertex[0].x, 400.f);
+        QTest::mousePress(window, Qt::LeftButton, {}, at(QPointF(400, 100)));
+        QTest::mouseMove(window, at(QPointF(410, 100)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(QPointF(410, 100)));
+        QCOMPARE(form->core.starFigure.vertex[0].x, 410.f);
     }
 
     void pageFitsKeepingAspect_data()

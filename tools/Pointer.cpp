@@ -94,9 +94,10 @@ void Form1::gamen_MouseUp(int, int, float x, float y)
         AnnounceVertex(dragged);
 }
 
-void Form1::EndPress()
+// The dialog takes the releases and the canvas never hears them: they are
+// given here, where the fingers and the pointer were last.
+void Form1::DialogOpens()
 {
-    if (dragVertex != 0 || penDown == 1 || lineDragging == 1)
-        gamen_MouseUp(1, 0, lastX, lastY);
     gamen_TouchCancel();
+    gamen_MouseUp(1, 0, lastX, lastY);
 }

@@ -29,14 +29,14 @@ std::string OneLine(const std::string &name)
 
 void Form1::Command6_Click()
 {
-    EndPress();
+    DialogOpens();
     m_namePurpose = Request::Kind::Print;
     m_requests.push_back({ Request::Kind::AskName, Request::Kind::Print, {} });
 }
 
 void Form1::SaveAsPdf()
 {
-    EndPress();
+    DialogOpens();
     m_namePurpose = Request::Kind::SavePdf;
     m_requests.push_back({ Request::Kind::AskName, Request::Kind::SavePdf, {} });
 }

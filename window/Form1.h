@@ -139,9 +139,9 @@ public:
     void PickVertex(float x, float y);
     bool InReach(int n, float x, float y) const;
     void DragStep(int n, float dx, float dy);
-    // A dialog opens: whatever a press of the mouse or a finger began ends, as
-    // its release would end it, so that nothing follows the pointer after.
-    void EndPress();
+    // A dialog or message opens: whatever the mouse and the fingers began
+    // ends as their releases would, so nothing follows the pointer after it.
+    void DialogOpens();
 
     // Fingers. The first finger down, while no other is and the mouse holds
     // nothing, drives the pointer handlers above exactly as the mouse does;
