@@ -3,6 +3,8 @@
 
 #include "FocusRing.h"
 
+#include "WindowGeometry.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
@@ -19,7 +21,7 @@ const QColor RingColor(0, 0, 160);
 // The window's scale against its layout size (1 at 917 × 687).
 double scaleOf(const QWidget *window)
 {
-    return std::max(1.0, std::min(window->width() / 917.0, window->height() / 687.0));
+    return std::max(1.0, std::min(window->width() / double(WindowGeometry::Width), window->height() / double(WindowGeometry::Height)));
 }
 
 } // namespace

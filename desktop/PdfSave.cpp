@@ -3,6 +3,8 @@
 
 #include "PdfSave.h"
 
+#include "DesignTable.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +21,8 @@
 
 namespace {
 
-const QString Heading = QStringLiteral("星形の先端の角");
+// The heading as the form shows it.
+const QString Heading = QString::fromUtf8(DesignOf("Label1").caption);
 
 // File systems allow 255 bytes to a name; the save's temporary file adds ".XXXXXX".
 constexpr qsizetype MaxFileNameBytes = 255 - 7;

@@ -22,11 +22,10 @@ namespace {
 const QString PrintTitle = QStringLiteral("印刷");
 const QString SaveTitle = QStringLiteral("PDFとして保存");
 const QString SaveButton = QStringLiteral("PDFとして保存…");
-const QString HeadingText = QString::fromUtf8(kHeading);
 
 // The window as the form lays it out; the page shows it at this size whatever
 // the window's size on the screen.
-constexpr QSize DesignSize(917, 687);
+constexpr QSize DesignSize(WindowGeometry::Width, WindowGeometry::Height);
 
 QString AskForName(QWidget *parent)
 {
@@ -134,7 +133,7 @@ void Window::savePdf(const QString &name)
         const QString path = ChooseFile(this, folder, fileName);
         if (path.isEmpty())
             return;
-        const SaveFailure failure = WritePdf(path, HeadingText + QStringLiteral("　") + QString::fromStdString(core.Label7.text()),
+        const SaveFailure failure = WritePdf(path, QString::fromStdString(core.Label1.text()) + QStringLiteral("　") + QString::fromStdString(core.Label7.text()),
                                              [this](QPainter &painter, const QRect &page) { paintPage(painter, page); });
         if (failure.isNull() || !TellNotSaved(this, failure))
             return;

@@ -37,13 +37,8 @@ void Form1::gamen_FingerDown(int id, int shift, float x, float y)
         return;
     }
     // Line mode heeds only the first finger, until all are lifted.
-    if (memoMode == 0 && lineMode == 0) {
-        // The hit rule of the pointer, among the vertices no other pointer holds.
-        for (int n = 1; n <= 5; ++n) {
-            if (InReach(n, x, y) && n != dragVertex && !HeldByFinger(n))
-                finger->vertex = n;
-        }
-    }
+    if (memoMode == 0 && lineMode == 0)
+        finger->vertex = FreeVertexAt(x, y);
     if (memoMode == 1)
         finger->penDown = 1;
 }

@@ -12,14 +12,22 @@ bool Form1::InReach(int n, float x, float y) const
     return std::abs(x - v.x) <= 50 && std::abs(y - v.y) <= 50;
 }
 
+// The last vertex in reach wins, not the nearest, among those no other
+// pointer holds.
+int Form1::FreeVertexAt(float x, float y) const
+{
+    int found = 0;
+    for (int n = 1; n <= 5; ++n) {
+        if (InReach(n, x, y) && n != dragVertex && !HeldByFinger(n))
+            found = n;
+    }
+    return found;
+}
+
 void Form1::PickVertex(float x, float y)
 {
-    // The last vertex in reach wins, not the nearest.
     dragVertex = 0;
-    for (int n = 1; n <= 5; ++n) {
-        if (InReach(n, x, y) && !HeldByFinger(n))
-            dragVertex = n;
-    }
+    dragVertex = FreeVertexAt(x, y);
 }
 
 void Form1::DragStep(int n, float dx, float dy)

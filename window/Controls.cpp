@@ -7,9 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace {
-
-const DesignEntry &designOf(const char *name)
+const DesignEntry &DesignOf(const char *name)
 {
     const auto &table = DesignTable();
     const auto it = std::find_if(table.begin(), table.end(), [name](const DesignEntry &e) { return std::strcmp(e.name, name) == 0; });
@@ -19,11 +17,9 @@ const DesignEntry &designOf(const char *name)
     return *it;
 }
 
-} // namespace
-
 Control::Control(ControlSet &set, const char *name)
     : m_set(set)
-    , m_design(&designOf(name))
+    , m_design(&DesignOf(name))
     , m_id(set.add(this))
 {
 }

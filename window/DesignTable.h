@@ -33,3 +33,5 @@ struct DesignEntry
 };
 
 const std::vector<DesignEntry> &DesignTable();
+// The entry of the control of that name.
+const DesignEntry &DesignOf(const char *name);

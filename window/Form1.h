@@ -138,6 +138,7 @@ public:
     void gamen_MouseUp(int button, int shift, float x, float y);
     void PickVertex(float x, float y);
     bool InReach(int n, float x, float y) const;
+    int FreeVertexAt(float x, float y) const;
     void DragStep(int n, float dx, float dy);
     // A dialog or message opens: whatever the mouse and the fingers began
     // ends as their releases would, so nothing follows the pointer after it.
@@ -215,8 +216,6 @@ private:
     Request::Kind m_namePurpose = Request::Kind::Print;
 };
 
-// The heading, as the page and a saved file's name use it.
-inline constexpr const char *kHeading = "星形の先端の角";
 // Put before the name on the canvas.
 inline constexpr const char *kNameCaption = "名前：";
 // The name on one line: line breaks, tabs and the other control characters
