@@ -344,7 +344,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("says");
         QTest::addColumn<QString>("explains"); // the system's reason, in Japanese
         QTest::newRow("read-only folder") << QStringLiteral("read-only") << QStringLiteral("に書き込めません。")
-                                          << QStringLiteral("（このフォルダーに書き込む権限がありません。）");
+                                          << QStringLiteral("（この場所に書き込む権限がありません。）");
         QTest::newRow("read-only file system") << QStringLiteral("read-only-fs") << QStringLiteral("に書き込めません。")
                                                << QStringLiteral("（読み取り専用の場所なので、書き込めません。）");
         QTest::newRow("read-only file system, a new file") << QStringLiteral("read-only-fs-new") << QStringLiteral("に書き込めません。")
@@ -381,7 +381,7 @@ private Q_SLOTS:
                 if (!immutable->isSet())
                     QSKIP("the file system here has no immutable flag, or setting it is not permitted");
                 // What the system says of it.
-                explains = QStringLiteral("（このフォルダーへの書き込みは許可されていません。）");
+                explains = QStringLiteral("（この場所への書き込みは許可されていません。）");
             } else {
                 QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
             }
@@ -447,7 +447,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("words");
         QTest::addColumn<QString>("shown"); // empty: the words after a Japanese sentence
         QTest::newRow("read-only file system") << qt_error_string(EROFS) << QStringLiteral("読み取り専用の場所なので、書き込めません。");
-        QTest::newRow("permission denied") << qt_error_string(EACCES) << QStringLiteral("このフォルダーに書き込む権限がありません。");
+        QTest::newRow("permission denied") << qt_error_string(EACCES) << QStringLiteral("この場所に書き込む権限がありません。");
         QTest::newRow("words we have no text for") << QStringLiteral("Stale file handle on the frobnicator") << QString();
         QTest::newRow("nothing said") << QString() << QString();
     }

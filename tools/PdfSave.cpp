@@ -83,8 +83,8 @@ QString FileErrorText(const QString &systemWords)
 {
     static const std::pair<int, const char16_t *> known[] = {
         { EROFS, u"読み取り専用の場所なので、書き込めません。" },
-        { EACCES, u"このフォルダーに書き込む権限がありません。" },
-        { EPERM, u"このフォルダーへの書き込みは許可されていません。" },
+        { EACCES, u"この場所に書き込む権限がありません。" },
+        { EPERM, u"この場所への書き込みは許可されていません。" },
         { ENOSPC, u"ディスクの空きがありません。" },
         { EDQUOT, u"この利用者が使えるディスクの量の上限に達しています。" },
         { ENOENT, u"フォルダーかファイルが見つかりません。" },
