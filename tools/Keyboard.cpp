@@ -55,14 +55,16 @@ void Form1::gamen_KeyDown(int key, int shift)
     }
     if (memoMode != 0 || lineMode != 0)
         return;
-    if (key >= Qt::Key_A && key <= Qt::Key_E) {
-        keyVertex = key - Qt::Key_A + 1;
+    int chosen = 0;
+    if (key >= Qt::Key_A && key <= Qt::Key_E)
+        chosen = key - Qt::Key_A + 1;
+    else if (key >= Qt::Key_1 && key <= Qt::Key_5)
+        chosen = key - Qt::Key_1 + 1;
+    if (chosen != 0) {
+        keyVertex = chosen;
         PlaceMarker();
-        return;
-    }
-    if (key >= Qt::Key_1 && key <= Qt::Key_5) {
-        keyVertex = key - Qt::Key_1 + 1;
-        PlaceMarker();
+        // The ring says which vertex the keys now move; a screen reader hears it.
+        AnnounceVertex(keyVertex);
         return;
     }
     if (keyVertex == 0)
@@ -111,8 +113,8 @@ void Form1::PlaceMarker()
     keyMarker->setVisible(shown);
 }
 
-// What changed, as the window shows it: the vertex, then its angle and the
-// total where their rows are shown.
+// The vertex chosen or moved, as the window shows it: its letter, then its
+// angle and the total where their rows are shown.
 void Form1::AnnounceVertex(int n)
 {
     static const QString letters = QStringLiteral("ＡＢＣＤＥ");
