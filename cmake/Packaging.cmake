@@ -51,7 +51,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # The Qt and C++ libraries come from the binary itself; the fonts and the
 # print service's library are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, libcups2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-ipafont-gothic, fonts-ipafont-mincho, libcups2")
 # Native windows on a Wayland desktop; X11 works without it. The toolkit's
 # Japanese texts for the save dialog.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-// What a screen reader is told when a vertex has been moved: a notification
+// What a screen reader is told when a vertex is chosen or moved: a notification
 // whose name is the message, shown anew with each one. It takes no room on
 // the window and draws nothing.
 class Announcer : public QWidget

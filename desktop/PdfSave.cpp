@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
 
+#include <cerrno>
 #include <string_view>
 
 #include <pwd.h>
@@ -68,8 +69,9 @@ QString cutToBytes(const QString &text, qsizetype bytes)
     return text.left(fits);
 }
 
-SaveFailure failure(const QString &folder, bool opened, const QString &detail)
+SaveFailure failure(const QString &folder, bool opened, const QString &systemWords)
 {
+    const QString detail = FileErrorText(systemWords);
     const QString shown = QDir::toNativeSeparators(folder);
     if (!QFileInfo(folder).isDir())
         return { QStringLiteral("フォルダー「%1」が見つかりません。").arg(shown), detail };
@@ -80,6 +82,34 @@ SaveFailure failure(const QString &folder, bool opened, const QString &detail)
 }
 
 } // namespace
+
+QString FileErrorText(const QString &systemWords)
+{
+    static const std::pair<int, const char16_t *> known[] = {
+        { EROFS, u"読み取り専用の場所なので、書き込めません。" },
+        { EACCES, u"この場所に書き込む権限がありません。" },
+        { EPERM, u"この場所への書き込みは許可されていません。" },
+        { ENOSPC, u"ディスクの空きがありません。" },
+        { EDQUOT, u"この利用者が使えるディスクの量の上限に達しています。" },
+        { ENOENT, u"フォルダーかファイルが見つかりません。" },
+        { ENOTDIR, u"途中の名前がフォルダーではありません。" },
+        { EISDIR, u"同じ名前のフォルダーがあります。" },
+        { ENAMETOOLONG, u"ファイル名が長すぎます。" },
+        { EFBIG, u"ファイルが大きすぎます。" },
+        { EMFILE, u"開いているファイルが多すぎます。" },
+        { ENFILE, u"開いているファイルが多すぎます。" },
+        { EBUSY, u"ファイルが使用中です。" },
+        { ETXTBSY, u"ファイルが使用中です。" },
+        { EIO, u"ディスクの読み書きでエラーが起きました。" },
+    };
+    if (systemWords.isEmpty())
+        return {};
+    for (const auto &[code, text] : known) {
+        if (systemWords == qt_error_string(code))
+            return QString::fromUtf16(text);
+    }
+    return QStringLiteral("システムからの知らせ：") + systemWords;
+}
 
 QString ProposedFileName(const QString &name, const QDate &date)
 {
@@ -123,12 +153,19 @@ SaveFailure WritePdf(const QString &path, const QString &title, const PagePainte
 {
     const QString folder = QFileInfo(path).absolutePath();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(folder, false, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Of an earlier file that cannot be written, Qt says only that; the system says why.
+        QString why = file.errorString();
+        if (QFileInfo::exists(path) && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            why = qt_error_string(errno);
+        return failure(folder, false, why);
+    }
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     if (!WritePdfPage(file, a4, title, paint)) {
+        // Cancelling puts its own words in place of the cause.
+        const QString why = file.errorString();
         file.cancelWriting();
-        return failure(folder, true, file.errorString());
+        return failure(folder, true, why);
     }
     if (!file.commit())
         return failure(folder, true, file.errorString());

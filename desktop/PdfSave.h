@@ -13,7 +13,7 @@ class QDate;
 struct SaveFailure
 {
     QString reason; // one sentence for the teacher, naming the folder
-    QString detail; // what the system said
+    QString detail; // what the system said, in Japanese
 
     bool isNull() const { return reason.isEmpty(); }
 };
@@ -26,6 +26,12 @@ QString ProposedFileName(const QString &name, const QDate &date);
 // Where a save starts: the user's documents folder, or home where there is
 // none. Without HOME, the home the password database gives the account.
 QString DocumentsFolder();
+
+// The system's words for why a file could not be written, as a sentence of
+// ours in Japanese; words we have no text for follow a sentence that says
+// whose they are. Qt passes on only the words, so they are matched back to
+// the error they name.
+QString FileErrorText(const QString &systemWords);
 
 // Writes one landscape page as a PDF. The page goes to a temporary file in the
 // same folder that takes the file's place only once it is complete: a failed

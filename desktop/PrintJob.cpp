@@ -15,6 +15,18 @@
 
 namespace {
 
+// Words of the system or of the print service that we have no Japanese for
+// follow a sentence of ours that says whose they are.
+QString systemWords(const QString &words)
+{
+    return QStringLiteral("システムからの知らせ：") + words;
+}
+
+QString serviceWords(const QString &words)
+{
+    return QStringLiteral("印刷サービス（CUPS）からの知らせ：") + words;
+}
+
 // The print service's library and the many it pulls in are loaded at the
 // first print, not at every start of the board.
 #define CUPS_FUNCTIONS(F) \
@@ -22,7 +34,7 @@ namespace {
     F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) F(cupsGetDefault2) F(cupsGetDestMediaByName) \
     F(cupsGetNamedDest) F(cupsGetOption) F(cupsLastError) F(cupsLastErrorString) F(cupsServer) \
     F(cupsStartDestDocument) F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) \
-    F(ippGetString) F(ippPort)
+    F(ippErrorString) F(ippGetString) F(ippPort)
 
 struct CupsLibrary
 {
@@ -39,12 +51,12 @@ const CupsLibrary &cups()
         CupsLibrary l;
         void *handle = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            l.error = QString::fromLocal8Bit(dlerror());
+            l.error = systemWords(QString::fromLocal8Bit(dlerror()));
             return l;
         }
 #define CUPS_RESOLVE(name) \
     if (l.error.isEmpty() && !(l.name = reinterpret_cast<decltype(l.name)>(dlsym(handle, #name)))) \
-        l.error = QStringLiteral("libcups.so.2: no " #name);
+        l.error = QStringLiteral("印刷サービスのライブラリー libcups.so.2 に " #name " がありません。");
         CUPS_FUNCTIONS(CUPS_RESOLVE)
 #undef CUPS_RESOLVE
         return l;
@@ -66,9 +78,54 @@ QString serverText()
     return QStringLiteral("接続先：") + QString::fromLocal8Bit(cups().cupsServer());
 }
 
+// Why the print service turned down the last request, in our Japanese where
+// its status is one we know.
 QString lastCupsError()
 {
-    return QString::fromUtf8(cups().cupsLastErrorString());
+    const ipp_status_t status = cups().cupsLastError();
+    switch (status) {
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return QStringLiteral("この利用者には、このプリンターで印刷することが許可されていません。");
+    case IPP_STATUS_ERROR_ACCOUNT_INFO_NEEDED:
+    case IPP_STATUS_ERROR_ACCOUNT_CLOSED:
+    case IPP_STATUS_ERROR_ACCOUNT_LIMIT_REACHED:
+    case IPP_STATUS_ERROR_ACCOUNT_AUTHORIZATION_FAILED:
+    case IPP_STATUS_ERROR_CUPS_ACCOUNT_INFO_NEEDED:
+    case IPP_STATUS_ERROR_CUPS_ACCOUNT_CLOSED:
+    case IPP_STATUS_ERROR_CUPS_ACCOUNT_LIMIT_REACHED:
+    case IPP_STATUS_ERROR_CUPS_ACCOUNT_AUTHORIZATION_FAILED:
+        return QStringLiteral("この利用者が印刷できる量の上限に達しているか、印刷の利用が止められています。");
+    case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_GONE:
+        return QStringLiteral("そのプリンターは印刷サービスにありません。");
+    case IPP_STATUS_ERROR_TIMEOUT:
+        return QStringLiteral("印刷サービスとのやり取りが時間切れになりました。");
+    case IPP_STATUS_ERROR_REQUEST_ENTITY:
+        return QStringLiteral("ページが大きすぎて受け付けられませんでした。");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+    case IPP_STATUS_ERROR_DOCUMENT_UNPRINTABLE:
+        return QStringLiteral("このプリンターはPDFのページを印刷できません。");
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("プリンターが印刷を受け付けていません。");
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TOO_MANY_JOBS:
+        return QStringLiteral("プリンターが混み合っています。");
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_TEMPORARY:
+        return QStringLiteral("印刷サービスが今は使えません。");
+    case IPP_STATUS_ERROR_DEVICE:
+        return QStringLiteral("プリンターの装置にエラーがあります。");
+    case IPP_STATUS_ERROR_CUPS_PKI:
+    case IPP_STATUS_ERROR_CUPS_UPGRADE_REQUIRED:
+        return QStringLiteral("印刷サービスと安全に接続できませんでした。");
+    default: {
+        const QString words = QString::fromUtf8(cups().cupsLastErrorString());
+        return serviceWords(words.isEmpty() ? QString::fromUtf8(cups().ippErrorString(status)) : words);
+    }
+    }
 }
 
 // The print service, on a connection of our own with short time limits. It is
@@ -122,7 +179,7 @@ public:
         const char *accepting = cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
         const char *state = cups().cupsGetOption("printer-state", dest->num_options, dest->options);
         const char *reasons = cups().cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
-        const QString detail = reasons && qstrcmp(reasons, "none") != 0 ? QString::fromUtf8(reasons) : QString();
+        const QString detail = reasons ? PrinterStateText(reasons) : QString();
         if (accepting && qstrcmp(accepting, "false") == 0)
             return { printerText("プリンター「%1」が印刷を受け付けていません。", name), detail };
         if (state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED)
@@ -177,6 +234,62 @@ private:
 };
 
 } // namespace
+
+QString PrinterStateText(const QByteArray &reasons)
+{
+    static const std::pair<const char *, const char16_t *> known[] = {
+        { "paused", u"プリンターが一時停止に設定されています。" },
+        { "moving-to-paused", u"プリンターが一時停止に入るところです。" },
+        { "stopping", u"プリンターが止まるところです。" },
+        { "shutdown", u"プリンターが電源を切るところです。" },
+        { "offline", u"プリンターがつながっていないか、電源が入っていません。" },
+        { "connecting-to-device", u"プリンターにつなごうとしています。" },
+        { "timed-out", u"プリンターから返事がありません。" },
+        { "media-empty", u"用紙がありません。" },
+        { "media-needed", u"用紙がありません。" },
+        { "media-low", u"用紙が残り少なくなっています。" },
+        { "media-jam", u"用紙が詰まっています。" },
+        { "toner-empty", u"トナーかインクがなくなっています。" },
+        { "marker-supply-empty", u"トナーかインクがなくなっています。" },
+        { "toner-low", u"トナーかインクが残り少なくなっています。" },
+        { "marker-supply-low", u"トナーかインクが残り少なくなっています。" },
+        { "door-open", u"プリンターのふたが開いています。" },
+        { "cover-open", u"プリンターのふたが開いています。" },
+        { "interlock-open", u"プリンターのふたが開いています。" },
+        { "input-tray-missing", u"用紙トレイが外れています。" },
+        { "output-tray-missing", u"排紙トレイが外れています。" },
+        { "output-area-full", u"排紙トレイがいっぱいです。" },
+        { "spool-area-full", u"印刷サービスの置き場所がいっぱいです。" },
+        { "hold-new-jobs", u"新しい印刷を待たせるように設定されています。" },
+        { "cups-missing-filter", u"このプリンターに送るための変換プログラムが入っていません。" },
+        { "cups-insecure-filter", u"このプリンターに送るための変換プログラムが安全でないため、使われません。" },
+        { "other", u"プリンターに何か問題があります。" },
+    };
+    QStringList sentences, unknown;
+    for (const QByteArray &reason : reasons.split(',')) {
+        QByteArray keyword = reason.trimmed();
+        for (const char *severity : { "-error", "-warning", "-report" }) {
+            if (keyword.endsWith(severity)) {
+                keyword.chop(qstrlen(severity));
+                break;
+            }
+        }
+        if (keyword.isEmpty() || keyword == "none")
+            continue;
+        const auto *found = std::find_if(std::begin(known), std::end(known),
+                                         [&](const auto &entry) { return keyword == entry.first; });
+        if (found == std::end(known)) {
+            unknown << QString::fromUtf8(reason.trimmed());
+            continue;
+        }
+        const QString sentence = QString::fromUtf16(found->second);
+        if (!sentences.contains(sentence))
+            sentences << sentence;
+    }
+    if (!unknown.isEmpty())
+        sentences << QStringLiteral("印刷サービス（CUPS）が伝えるプリンターの状態：") + unknown.join(QStringLiteral(", "));
+    return sentences.join(QString());
+}
 
 PrintFailure PrintPage(const PagePainter &paint)
 {

@@ -60,6 +60,16 @@ void useSubstitutesOfMissingFaces(QWidget *form)
     }
 }
 
+// The controls with no face of their own take the form's, which has no
+// Japanese letters: the gothic that gives them is named beside it, so that the
+// locale never picks another.
+void addJapaneseToTheFormsFace(QWidget *form)
+{
+    QFont f = form->font();
+    f.setFamilies({ f.family(), QStringLiteral("IPAGothic") });
+    form->setFont(f);
+}
+
 // The toolkit's own texts (those of the file dialog, of a text field's menu)
 // in Japanese as well, where its translations are installed.
 void translateToolkit()
@@ -180,6 +190,7 @@ Window::Window(QWidget *parent)
     static const bool canvasRole = (QAccessible::installFactory(canvasAccessible), true);
     Q_UNUSED(canvasRole);
     ui->setupUi(this);
+    addJapaneseToTheFormsFace(this);
     useSubstitutesOfMissingFaces(this);
     gatherControls();
     setUpScaling();

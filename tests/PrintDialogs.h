@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 // Whether the name label shows "名前：" and the name: whole, or cut with "…"
@@ -34,6 +35,21 @@ inline bool ShowsName(const QLabel *label, const QString &name, int canvasWidth)
     if (shown == whole)
         return true;
     return shown.endsWith(QChar(u'…')) && shown.size() > 4 && whole.startsWith(shown.chopped(1));
+}
+
+// Whether every line of a message holds Japanese: words of the system or of
+// the print service are never a line of their own.
+inline bool JapaneseOnEveryLine(const QString &message)
+{
+    for (const QString &line : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QList<uint> characters = line.toUcs4();
+        if (std::none_of(characters.begin(), characters.end(), [](uint c) {
+                const QChar::Script script = QChar::script(c);
+                return script == QChar::Script_Hiragana || script == QChar::Script_Katakana || script == QChar::Script_Han;
+            }))
+            return false;
+    }
+    return true;
 }
 
 class PrintDialogs : public QObject

@@ -190,9 +190,40 @@ private Q_SLOTS:
         QVERIFY(accessible(&form)->indexOfChild(iface) >= 0);
     }
 
+    // A vertex chosen by its letter or digit is announced as a moved one is;
+    // a key that chooses nothing says nothing.
+    void choiceOfAVertexIsAnnounced_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("angles");
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("letter, angles shown") << int(Qt::Key_C) << true << false << QStringLiteral("Ｃ 28°");
+        QTest::newRow("letter, angles hidden") << int(Qt::Key_C) << false << false << QStringLiteral("Ｃ");
+        QTest::newRow("digit, angles shown") << int(Qt::Key_4) << true << false << QStringLiteral("Ｄ 34°");
+        QTest::newRow("digit, angles hidden") << int(Qt::Key_5) << false << false << QStringLiteral("Ｅ");
+        QTest::newRow("letter past E") << int(Qt::Key_F) << true << false << QString();
+        QTest::newRow("letter with the memo pen on") << int(Qt::Key_C) << true << true << QString();
+    }
+    void choiceOfAVertexIsAnnounced()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, angles);
+        QFETCH(bool, memo);
+        QFETCH(QString, said);
+        Window form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Check2[0]->setChecked(angles);
+        if (memo)
+            QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QTest::keyClick(form.gamen, Qt::Key(key));
+        QCOMPARE(accessible(form.announcer)->text(QAccessible::Name), said);
+    }
+
     // Through the real bridge: one announcement at the end of a pointer drag
-    // however many moves it had, one after each key move, and one for each
-    // finger lifted off a vertex.
+    // however many moves it had, one for a vertex chosen by key, one after
+    // each key move, and one for each finger lifted off a vertex.
     void oneAnnouncementPerDragEnd()
     {
         if (!qEnvironmentVariableIsSet("TST_ACCESSIBILITY_BRIDGE"))
@@ -230,12 +261,12 @@ private Q_SLOTS:
 
         QCOMPARE(duringTheDrag, QStringList());
         QCOMPARE(afterTheDrag, QStringList{ QStringLiteral("Ｂ 34°、合計 180°") });
-        QCOMPARE(afterTheChoice, afterTheDrag);
-        QCOMPARE(afterTheKeys.size(), 4);
-        QVERIFY(afterTheKeys[3].startsWith(QStringLiteral("Ｃ ")));
-        QCOMPARE(announced.size(), 6);
-        QVERIFY(announced[4].startsWith(QStringLiteral("Ａ ")));
-        QVERIFY(announced[5].startsWith(QStringLiteral("Ｅ ")));
+        QCOMPARE(afterTheChoice, afterTheDrag + QStringList{ QStringLiteral("Ｃ 51°、合計 180°") });
+        QCOMPARE(afterTheKeys.size(), 5);
+        QVERIFY(afterTheKeys[4].startsWith(QStringLiteral("Ｃ ")));
+        QCOMPARE(announced.size(), 7);
+        QVERIFY(announced[5].startsWith(QStringLiteral("Ａ ")));
+        QVERIFY(announced[6].startsWith(QStringLiteral("Ｅ ")));
         QCOMPARE(announcerShown, announced.size());
     }
 

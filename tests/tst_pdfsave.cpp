@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 #include <fcntl.h>
@@ -372,15 +373,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("says");
-        QTest::newRow("read-only folder") << QStringLiteral("read-only") << QStringLiteral("に書き込めません。");
-        QTest::newRow("folder removed before the write") << QStringLiteral("removed") << QStringLiteral("が見つかりません。");
-        QTest::newRow("full disk") << QStringLiteral("full") << QStringLiteral("にファイルを書き終えられませんでした。");
+        QTest::addColumn<QString>("explains"); // the system's reason, in Japanese
+        QTest::newRow("read-only folder") << QStringLiteral("read-only") << QStringLiteral("に書き込めません。")
+                                          << QStringLiteral("（この場所に書き込む権限がありません。）");
+        QTest::newRow("read-only file system") << QStringLiteral("read-only-fs") << QStringLiteral("に書き込めません。")
+                                               << QStringLiteral("（読み取り専用の場所なので、書き込めません。）");
+        QTest::newRow("read-only file system, a new file") << QStringLiteral("read-only-fs-new") << QStringLiteral("に書き込めません。")
+                                                           << QStringLiteral("（読み取り専用の場所なので、書き込めません。）");
+        QTest::newRow("folder removed before the write") << QStringLiteral("removed") << QStringLiteral("が見つかりません。")
+                                                         << QStringLiteral("（フォルダーかファイルが見つかりません。）");
+        QTest::newRow("full disk") << QStringLiteral("full") << QStringLiteral("にファイルを書き終えられませんでした。")
+                                   << QStringLiteral("（ディスクの空きがありません。）");
     }
 
     void failedWriteKeepsWhatWasThere()
     {
         QFETCH(QString, fault);
         QFETCH(QString, says);
+        QFETCH(QString, explains);
         const QString folder = scratch.filePath(fault);
         QVERIFY(QDir().mkpath(folder));
         const QString earlier = folder + QStringLiteral("/earlier.pdf");
@@ -401,9 +411,22 @@ private Q_SLOTS:
                 immutable = std::make_unique<Immutable>(folder);
                 if (!immutable->isSet())
                     QSKIP("the file system here has no immutable flag, or setting it is not permitted");
+                // What the system says of it.
+                explains = QStringLiteral("（この場所への書き込みは許可されていません。）");
             } else {
                 QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
             }
+        } else if (fault.startsWith(QStringLiteral("read-only-fs"))) {
+            if (::geteuid() != 0)
+                QSKIP("a read-only file system is a small one mounted for the test, which needs root");
+            const QByteArray at = QFile::encodeName(folder);
+            if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("mounting a small file system is not permitted here");
+            unmount.at = folder;
+            QVERIFY(WriteFile(earlier, earlierData));
+            QCOMPARE(::mount("tmpfs", at.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+            if (fault.endsWith(QStringLiteral("-new")))
+                target = folder + QStringLiteral("/page.pdf");
         } else if (fault == QStringLiteral("removed")) {
             target = folder + QStringLiteral("/page.pdf");
             afterChoosing = [folder] { QDir(folder).removeRecursively(); };
@@ -427,6 +450,8 @@ private Q_SLOTS:
         const QString told = seen.messages.value(seen.messages.size() - 1);
         QVERIFY2(told.startsWith(NotSaved), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("フォルダー「%1」").arg(folder) + says), qPrintable(told));
+        QVERIFY2(told.endsWith(explains), qPrintable(told));
+        QVERIFY2(JapaneseOnEveryLine(told), qPrintable(told));
         // It offers another try, in another folder.
         QVERIFY(seen.messageButtons.last().contains(SaveButton));
 
@@ -443,6 +468,34 @@ private Q_SLOTS:
         QCOMPARE(form->Label7->text(), Caption + QStringLiteral("六郎"));
         QTest::mouseClick(form->Check2[0], Qt::LeftButton);
         QVERIFY(form->Label5[0]->isVisible());
+    }
+
+    // The system's words for the cause of a failed save, as the file layer
+    // passes them on: in Japanese where they are known, else after a sentence
+    // that says whose they are.
+    void fileErrorsInJapanese_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("shown"); // empty: the words after a Japanese sentence
+        QTest::newRow("read-only file system") << qt_error_string(EROFS) << QStringLiteral("読み取り専用の場所なので、書き込めません。");
+        QTest::newRow("permission denied") << qt_error_string(EACCES) << QStringLiteral("この場所に書き込む権限がありません。");
+        QTest::newRow("words we have no text for") << QStringLiteral("Stale file handle on the frobnicator") << QString();
+        QTest::newRow("nothing said") << QString() << QString();
+    }
+
+    void fileErrorsInJapanese()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, shown);
+        const QString text = FileErrorText(words);
+        if (!shown.isEmpty()) {
+            QCOMPARE(text, shown);
+        } else if (words.isEmpty()) {
+            QCOMPARE(text, QString());
+        } else {
+            QVERIFY2(text.endsWith(QStringLiteral("：") + words), qPrintable(text));
+            QVERIFY2(JapaneseOnEveryLine(text.chopped(words.size())), qPrintable(text));
+        }
     }
 
     void proposedFileName_data()

@@ -6,6 +6,7 @@
 #include "Palette.h"
 #include "PrintDialogs.h"
 #include "Page.h"
+#include "PrintJob.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -272,6 +273,7 @@ private Q_SLOTS:
         const QString message = seen.messages[0];
         QVERIFY2(message.startsWith(Nothing), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("接続できません")), qPrintable(message));
+        QVERIFY2(JapaneseOnEveryLine(message), qPrintable(message));
         // The name and the picture stay set, and the board still answers.
         QCOMPARE(form->Label7->text(), Caption + QStringLiteral("山田"));
         QVERIFY(form->gamen->canvas().hasPicture());
@@ -365,6 +367,38 @@ private Q_SLOTS:
         QTest::mouseMove(window, at(QPointF(410, 100)));
         QTest::mouseRelease(window, Qt::LeftButton, {}, at(QPointF(410, 100)));
         QCOMPARE(form->core.starFigure.vertex[0].x, 410.f);
+    }
+
+    // What a queue's state reasons become in the message: our sentences for
+    // the keywords we know, the others after a sentence that says what they are.
+    void printerStatesInJapanese_data()
+    {
+        QTest::addColumn<QByteArray>("reasons");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("quoted"); // keywords shown as the service gave them
+        QTest::newRow("disabled queue") << QByteArray("paused") << QStringLiteral("プリンターが一時停止に設定されています。") << QString();
+        QTest::newRow("two reasons with their severities")
+            << QByteArray("media-empty-error,toner-low-warning")
+            << QStringLiteral("用紙がありません。トナーかインクが残り少なくなっています。") << QString();
+        QTest::newRow("nothing to report") << QByteArray("none") << QString() << QString();
+        QTest::newRow("a keyword we have no text for, after a known one")
+            << QByteArray("paused,com.example-frobnicated-error") << QStringLiteral("プリンターが一時停止に設定されています。")
+            << QStringLiteral("com.example-frobnicated-error");
+    }
+
+    void printerStatesInJapanese()
+    {
+        QFETCH(QByteArray, reasons);
+        QFETCH(QString, shown);
+        QFETCH(QString, quoted);
+        const QString text = PrinterStateText(reasons);
+        QVERIFY2(text.startsWith(shown), qPrintable(text));
+        if (quoted.isEmpty()) {
+            QCOMPARE(text, shown);
+        } else {
+            QVERIFY2(text.endsWith(QStringLiteral("：") + quoted), qPrintable(text));
+            QVERIFY2(JapaneseOnEveryLine(text.mid(shown.size()).chopped(quoted.size())), qPrintable(text));
+        }
     }
 
     void pageFitsKeepingAspect_data()

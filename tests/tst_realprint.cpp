@@ -166,13 +166,17 @@ private:
         QVERIFY(Share(upright, label.translated(0, label.height() + 6), light) < 0.005);
     }
 
-    // A fault that the board reports instead of printing, and after which it goes on.
-    void checkRefused(const QString &name, const QString &why)
+    // A fault that the board reports instead of printing, in Japanese, and
+    // after which it goes on. `explained`: what the service said, in our words.
+    void checkRefused(const QString &name, const QString &why, const QString &explained = {})
     {
         const PrintDialogs::Seen seen = print(name);
         QCOMPARE(seen.messages.size(), 1);
         QVERIFY2(seen.messages[0].startsWith(QStringLiteral("何も印刷されませんでした。")), qPrintable(seen.messages[0]));
         QVERIFY2(seen.messages[0].contains(why), qPrintable(seen.messages[0]));
+        QVERIFY2(JapaneseOnEveryLine(seen.messages[0]), qPrintable(seen.messages[0]));
+        if (!explained.isEmpty())
+            QVERIFY2(seen.messages[0].endsWith(QStringLiteral("（%1）").arg(explained)), qPrintable(seen.messages[0]));
         QVERIFY(seen.messageButtons[0].contains(QStringLiteral("PDFとして保存…")));
         QCOMPARE(form->Label7->text(), Caption + name);
         QVERIFY(form->gamen->canvas().hasPicture());
@@ -335,7 +339,7 @@ private Q_SLOTS:
     void queueStopped()
     {
         QVERIFY(Run(QStringLiteral("cupsdisable"), { queue }));
-        checkRefused(QStringLiteral("停止中"), QStringLiteral("停止しています。"));
+        checkRefused(QStringLiteral("停止中"), QStringLiteral("停止しています。"), QStringLiteral("プリンターが一時停止に設定されています。"));
         QVERIFY(Run(QStringLiteral("cupsenable"), { queue }));
         checkPrints(QStringLiteral("再開"));
     }
@@ -345,7 +349,8 @@ private Q_SLOTS:
         // The queue looks ready, but the service turns down this user's job.
         const QString user = QString::fromLocal8Bit(getpwuid(getuid())->pw_name);
         QVERIFY(Run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-u"), QStringLiteral("deny:") + user }));
-        checkRefused(QStringLiteral("拒否"), QStringLiteral("印刷を受け付けませんでした。"));
+        checkRefused(QStringLiteral("拒否"), QStringLiteral("印刷を受け付けませんでした。"),
+                     QStringLiteral("この利用者には、このプリンターで印刷することが許可されていません。"));
         QVERIFY(Run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-u"), QStringLiteral("allow:all") }));
         checkPrints(QStringLiteral("許可"));
     }

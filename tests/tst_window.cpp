@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 
+#include <clocale>
+
 using namespace board;
 
 class TestWindow : public QObject
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void resetRestoresTheInitialScreen();
     void programSetValueRaisesClickOnlyOnChange();
     void sixteenOptionsShareOneGroup();
+    void looksTheSameInEveryLocale();
 
 private:
     QWidgetList controls() const;
@@ -380,6 +383,33 @@ void TestWindow::sixteenOptionsShareOneGroup()
     for (QRadioButton *o : form->Option2)
         selected += o->isChecked();
     QCOMPARE(selected, 1);
+}
+
+// The board as the README shows it, pixel for pixel, whatever the locale:
+// CTest runs this once under each of several, made for the run where the
+// system has none of them.
+void TestWindow::looksTheSameInEveryLocale()
+{
+    const QByteArray wanted = qgetenv("TST_WINDOW_LOCALE");
+    if (!wanted.isEmpty())
+        QCOMPARE(QByteArray(::setlocale(LC_MESSAGES, nullptr)), wanted);
+    form->Check2[0]->setChecked(true);
+    form->Check2[1]->setChecked(true);
+    const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage readme = QImage(QStringLiteral(QUINTORA_SCREENSHOT)).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), readme.size());
+    int differ = 0;
+    QRect where;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != readme.pixel(x, y)) {
+                ++differ;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ, within %2 x %3 at (%4, %5)")
+                                         .arg(differ).arg(where.width()).arg(where.height()).arg(where.x()).arg(where.y())));
 }
 
 QTEST_MAIN(TestWindow)

@@ -38,6 +38,8 @@ void Form1::gamen_KeyDown(int keyCode, int shift)
         if (keyCode >= first && keyCode <= first + 4) {
             keyVertex = keyCode - first + 1;
             PlaceMarker();
+            // The ring says which vertex the keys now move; a screen reader hears it.
+            AnnounceVertex(keyVertex);
             return;
         }
     }
@@ -89,8 +91,8 @@ void Form1::PlaceMarker()
     keyMarker->setVisible(shown);
 }
 
-// What changed, as the window shows it: the vertex, then its angle and the
-// total where their rows are shown.
+// The vertex chosen or moved, as the window shows it: its letter, then its
+// angle and the total where their rows are shown.
 void Form1::AnnounceVertex(int n)
 {
     static constexpr const char *letters[5] = { "Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ" };
