@@ -344,10 +344,12 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
         }
         // One pixel wide or less on the screen: the pixels the segment passes, gap-free.
         const PointD a = device(seg->x1, seg->y1), b = device(seg->x2, seg->y2);
-        const int steps = int(std::max(std::abs(std::floor(b.x) - std::floor(a.x)), std::abs(std::floor(b.y) - std::floor(a.y))));
+        const int x0 = int(std::floor(a.x)), y0 = int(std::floor(a.y));
+        const int dx = int(std::floor(b.x)) - x0, dy = int(std::floor(b.y)) - y0;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
         for (int s = 0; s <= steps; ++s) {
-            const double t = steps ? double(s) / steps : 0;
-            const int x = int(std::floor(a.x + (b.x - a.x) * t)), y = int(std::floor(a.y + (b.y - a.y) * t));
+            const int x = x0 + (steps ? int(std::lround(double(dx) * s / steps)) : 0);
+            const int y = y0 + (steps ? int(std::lround(double(dy) * s / steps)) : 0);
             if (r.contains(x, y))
                 putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, line.color());
         }

@@ -18,6 +18,8 @@ createQuintoraCore().then((core) => {
         view.layout(canvasRect(board), board.scale, window.devicePixelRatio || 1);
     };
     fit();
+    // Values sized to their text are placed again in the page's own faces.
+    document.fonts.ready.then(fit);
     window.addEventListener('resize', fit);
     // A zoom changes the ratio without always resizing the viewport.
     const watchRatio = () => {

@@ -8,13 +8,25 @@
 // first finger as the mouse. This module is the one to complete then.
 
 import { designTable } from './designTable.js';
-import { moveControl } from './layout.js';
+import { moveControl, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
 
 const letters = designTable.controls.filter((c) => c.array === 'Label2');
 
+// What the window's load leaves shown, until the window object says so itself.
+function showLoadedControls(board) {
+    for (const c of designTable.controls) {
+        if (['Label3', 'Label5', 'Label6'].includes(c.array))
+            setVisible(board, c.name, false);
+        if (c.array === 'Option1' || c.array === 'Option2')
+            board.controls.get(c.name).input.disabled = true;
+    }
+    board.controls.get('Option2_3').input.checked = true;
+}
+
 export function connectBoard(core, board, view) {
     core._board_start();
+    showLoadedControls(board);
 
     let framePending = false;
     const showChanges = () => {
