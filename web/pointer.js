@@ -26,7 +26,11 @@ export function listenPointer(element, toCanvas, handlers) {
     };
 
     element.addEventListener('pointerdown', (e) => {
-        element.setPointerCapture(e.pointerId);
+        // A pointer the browser no longer knows cannot be captured; its events still count.
+        try {
+            element.setPointerCapture(e.pointerId);
+        } catch {
+        }
         call('Down', e, ButtonCodes[e.button] ?? 0);
     });
     element.addEventListener('pointermove', (e) => {
