@@ -241,10 +241,12 @@ void Window::gatherControls()
         m_widgetOf.push_back(w);
     }
 
-    // Designer keeps whole points only.
-    setPointSize(Label1, 21.75);
-    for (QLabel *letter : Label2)
-        setPointSize(letter, 21.75);
+    // Designer keeps whole points only; the form carries the true size beside them.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        const QVariant points = w->property("designPointSize");
+        if (points.isValid())
+            setPointSize(w, points.toDouble());
+    }
     for (QLabel *label : { Label1, Label4[0], Label4[1], Label7 })
         label->adjustSize();
     for (QLabel *label : Label2)

@@ -14,6 +14,7 @@ packages=(
     libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils
     libbenchmark-dev libgtest-dev python3
     lintian appstream reuse
+    emscripten fonttools python3-brotli
 )
 
 missing=()

@@ -18,8 +18,7 @@ struct DesignEntry
     struct { int x, y, width, height; } rect;
     const char *caption;
     const char *face;   // empty: the form's own
-    int points;
-    int pixels;
+    double points;
     bool bold;
     bool hasFore;
     std::uint32_t fore; // 0xRRGGBB
