@@ -1,37 +1,69 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Where the page meets the core: input goes in as calls in canvas pixels,
-// and after each event the page takes what changed. Until the window object
-// is a core of its own, the core here is the interim board
-// (InterimBoard.cpp): the star, its sectors and a vertex drag, with the
-// first finger as the mouse. This module is the one to complete then.
+// Where the page meets the board: what the user does goes in as calls, in
+// canvas pixels for the pointer; after each event the page takes what
+// changed (controls, requests, announcements) and shows it. No rule of the
+// board is decided here.
 
-import { designTable } from './designTable.js';
-import { moveControl, setVisible } from './layout.js';
+import { moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
+import { askName, showEnded } from './dialogs.js';
+import { printPage } from './print.js';
 
-const letters = designTable.controls.filter((c) => c.array === 'Label2');
+// The board's key codes: the classic virtual-key codes.
+const KeyCodes = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
 
-// What the window's load leaves shown, until the window object says so itself.
-function showLoadedControls(board) {
-    for (const c of designTable.controls) {
-        if (['Label3', 'Label5', 'Label6'].includes(c.array))
-            setVisible(board, c.name, false);
-        if (c.array === 'Option1' || c.array === 'Option2')
-            board.controls.get(c.name).input.disabled = true;
-    }
-    board.controls.get('Option2_3').input.checked = true;
+function keyCodeOf(e) {
+    if (KeyCodes[e.key] !== undefined)
+        return KeyCodes[e.key];
+    const k = e.key.length === 1 ? e.key.toUpperCase() : '';
+    if (k >= 'A' && k <= 'E')
+        return 65 + (k.charCodeAt(0) - 65);
+    if (k >= '1' && k <= '5')
+        return 49 + (k.charCodeAt(0) - 49);
+    return 0;
 }
 
-export function connectBoard(core, board, view) {
-    core._board_start();
-    showLoadedControls(board);
+const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
 
+export function connectBoard(core, board, view) {
+    const json = (address) => JSON.parse(core.UTF8ToString(address));
+    const start = json(core._board_start());
+    const names = start.names;
+    // What each control showed when the board last said: a click the browser
+    // turned over by itself is put back to it.
+    const shown = new Map();
+    const announcer = document.getElementById('announcement');
     let framePending = false;
-    const showChanges = () => {
-        for (const letter of letters)
-            moveControl(board, letter.name, core._board_letterX(letter.index), core._board_letterY(letter.index));
+    let ended = false;
+
+    const apply = (state) => {
+        const [id, enabled, visible, value, text, left, top] = state;
+        const name = names[id];
+        const c = board.controls.get(name);
+        if (!c)
+            return;
+        shown.set(name, state);
+        const target = c.input ?? c.element;
+        if ('disabled' in target)
+            target.disabled = !enabled;
+        if (c.input)
+            c.input.checked = !!value;
+        else if (c.entry.class === 'QPushButton')
+            c.element.style.fontWeight = value ? 'bold' : 'normal';
+        if (text !== undefined) {
+            setText(board, name, text);
+            if (left !== c.entry.rect[0] || top !== c.entry.rect[1] || c.position)
+                moveControl(board, name, left, top);
+            if (c.entry.name === 'Label7')
+                fitName(board, c);
+        }
+        if (c.element.hidden === !!visible)
+            setVisible(board, name, !!visible);
+    };
+
+    const present = () => {
         if (framePending)
             return;
         framePending = true;
@@ -41,45 +73,139 @@ export function connectBoard(core, board, view) {
         });
     };
 
+    const answer = async (request) => {
+        switch (request.kind) {
+        case 'askName': {
+            core._board_dialogOpens();
+            const name = await askName();
+            const bytes = core.lengthBytesUTF8(name) + 1;
+            const at = core._malloc(bytes);
+            core.stringToUTF8(name, at, bytes);
+            core._board_nameGiven(at);
+            core._free(at);
+            afterEvent();
+            break;
+        }
+        case 'print':
+        case 'savePdf':
+            // The browser's print dialog also saves the page as a PDF.
+            printPage(core, board);
+            break;
+        case 'end':
+            ended = true;
+            window.close();
+            // A tab the page did not open stays: say so.
+            setTimeout(() => showEnded(board.root), 100);
+            break;
+        }
+    };
+
+    // Shows what the last call changed and answers what the board asks.
+    const afterEvent = () => {
+        if (ended)
+            return;
+        const changes = json(core._board_takeChanges());
+        for (const state of changes.controls)
+            apply(state);
+        for (const text of changes.announcements) {
+            // The same words again are still news to a screen reader.
+            announcer.textContent = '';
+            announcer.textContent = text;
+        }
+        present();
+        for (const request of changes.requests)
+            answer(request);
+    };
+
+    for (const state of start.controls)
+        apply(state);
+    document.title = start.caption;
+
+    names.forEach((name, id) => {
+        const c = board.controls.get(name);
+        if (!c || !['QPushButton', 'QCheckBox', 'QRadioButton'].includes(c.entry.class))
+            return;
+        const target = c.input ?? c.element;
+        target.addEventListener('click', () => {
+            core._board_click(id);
+            afterEvent();
+            // A mark or a dot the browser turned over where the board did not.
+            apply(shown.get(name));
+        });
+        if (c.input) {
+            // Enter does what Space and a click do, as on the desktop.
+            target.addEventListener('keydown', (e) => {
+                if (e.key === 'Enter' && !e.repeat) {
+                    e.preventDefault();
+                    target.click();
+                }
+            });
+        }
+    });
+
     const gamen = board.gamen.element;
     const toCanvas = (clientX, clientY) => {
         const r = gamen.getBoundingClientRect();
         return { x: Math.floor((clientX - r.left) / board.scale), y: Math.floor((clientY - r.top) / board.scale) };
     };
-    let finger = null;
+    const calling = (fn) => (...args) => {
+        fn(...args);
+        afterEvent();
+    };
     listenPointer(gamen, toCanvas, {
-        mouseDown(button, shift, x, y) {
-            core._board_mouseDown(button, shift, x, y);
-            showChanges();
-        },
-        mouseMove(buttons, shift, x, y) {
-            core._board_mouseMove(buttons, shift, x, y);
-            showChanges();
-        },
-        mouseUp(button, shift, x, y) {
-            core._board_mouseUp(button, shift, x, y);
-            showChanges();
-        },
-        fingerDown(id, shift, x, y) {
-            if (finger !== null)
-                return;
-            finger = id;
-            this.mouseDown(1, shift, x, y);
-        },
-        fingerMove(id, shift, x, y) {
-            if (id === finger)
-                this.mouseMove(1, shift, x, y);
-        },
-        fingerUp(id, shift, x, y) {
-            if (id !== finger)
-                return;
-            finger = null;
-            this.mouseUp(1, shift, x, y);
-        },
-        touchCancel(id) {
-            if (id === finger)
-                finger = null;
-        },
+        mouseDown: calling(core._board_mouseDown),
+        mouseMove: calling(core._board_mouseMove),
+        mouseUp: calling(core._board_mouseUp),
+        fingerDown: calling(core._board_fingerDown),
+        fingerMove: calling(core._board_fingerMove),
+        fingerUp: calling(core._board_fingerUp),
+        touchCancel: calling(core._board_touchCancel),
     });
-    showChanges();
+
+    gamen.addEventListener('focus', calling(core._board_gotFocus));
+    gamen.addEventListener('blur', calling(core._board_lostFocus));
+    gamen.addEventListener('keydown', (e) => {
+        if (e.ctrlKey || e.altKey || e.metaKey)
+            return;
+        const code = keyCodeOf(e);
+        if (!code)
+            return;
+        // Escape in full screen is the browser's own: it leaves full screen.
+        e.preventDefault();
+        core._board_keyDown(code, shiftOf(e));
+        afterEvent();
+    });
+    document.addEventListener('keydown', (e) => {
+        if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 's') {
+            e.preventDefault();
+            core._board_saveAsPdf();
+            afterEvent();
+        } else if (e.key === 'F11' && document.fullscreenEnabled) {
+            e.preventDefault();
+            if (document.fullscreenElement)
+                document.exitFullscreen();
+            else
+                document.documentElement.requestFullscreen();
+        }
+    });
+    afterEvent();
+}
+
+// The name on one line, cut with "…" where it would pass the canvas's right edge.
+function fitName(board, c) {
+    const full = c.element.textContent;
+    const room = board.gamen.entry.rect[2] - c.entry.rect[0];
+    const width = () => c.element.getBoundingClientRect().width / board.scale;
+    if (width() <= room)
+        return;
+    let low = 0, high = full.length;
+    while (low < high) {
+        const mid = Math.ceil((low + high) / 2);
+        c.element.textContent = full.slice(0, mid) + '…';
+        if (width() <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    c.element.textContent = full.slice(0, low) + '…';
 }

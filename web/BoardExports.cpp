@@ -1,0 +1,282 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The board's calls from the page (wiring.js): input in as canvas pixels,
+// and after each event what changed, as JSON text the page parses.
+
+#include "Board.h"
+#include "Form1.h"
+#include "PixelBlocks.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+Form1 &form()
+{
+    static Form1 f;
+    return f;
+}
+
+std::string out;
+
+void appendJson(std::string &to, const std::string &text)
+{
+    to += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            to += '\\';
+            to += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            to += escaped;
+        } else {
+            to += c;
+        }
+    }
+    to += '"';
+}
+
+const char *requestName(Request::Kind kind)
+{
+    switch (kind) {
+    case Request::Kind::AskName:
+        return "askName";
+    case Request::Kind::Print:
+        return "print";
+    case Request::Kind::SavePdf:
+        return "savePdf";
+    case Request::Kind::End:
+        return "end";
+    }
+    return "";
+}
+
+// Enabled, visible, the value (a bold caption, a check mark, a selection),
+// and for a label its text and its place.
+void appendControl(std::string &to, const Control &c)
+{
+    int value = 0;
+    if (c.kind() == ControlKind::PushButton)
+        value = static_cast<const PushButton &>(c).isBold();
+    else if (c.kind() == ControlKind::CheckBox)
+        value = static_cast<const CheckBox &>(c).isChecked();
+    else if (c.kind() == ControlKind::OptionButton)
+        value = static_cast<const OptionButton &>(c).isChecked();
+    to += '[' + std::to_string(c.id()) + ',' + std::to_string(int(c.isEnabled())) + ',' + std::to_string(int(c.isVisible())) + ','
+        + std::to_string(value);
+    if (c.kind() == ControlKind::Label) {
+        const auto &label = static_cast<const Label &>(c);
+        to += ',';
+        appendJson(to, label.text());
+        char place[64];
+        std::snprintf(place, sizeof place, ",%.9g,%.9g", label.left(), label.top());
+        to += place;
+    }
+    to += ']';
+}
+
+} // namespace
+
+const Canvas &BoardCanvas()
+{
+    return form().gamen.canvas;
+}
+
+const Overlay &BoardOverlay()
+{
+    return form().gamen.overlay;
+}
+
+void TakeBoardChanges(Canvas::Tiles &into)
+{
+    form().gamen.canvas.takeChangedTiles(into);
+    form().gamen.overlay.takeDirtyTiles(into);
+}
+
+extern "C" {
+
+// The controls' names by id, and every control as it is now.
+EMSCRIPTEN_KEEPALIVE const char *board_start()
+{
+    Form1 &f = form();
+    out = "{\"names\":[";
+    for (const Control *c : f.controls.all()) {
+        if (c->id() != 0)
+            out += ',';
+        appendJson(out, c->name());
+    }
+    out += "],\"caption\":";
+    appendJson(out, f.caption);
+    out += ",\"controls\":[";
+    for (const Control *c : f.controls.all()) {
+        if (c->id() != 0)
+            out += ',';
+        appendControl(out, *c);
+    }
+    out += "]}";
+    f.TakeChangedControls();
+    return out.c_str();
+}
+
+// What changed since the last call: controls, requests, announcements.
+EMSCRIPTEN_KEEPALIVE const char *board_takeChanges()
+{
+    Form1 &f = form();
+    out = "{\"controls\":[";
+    bool first = true;
+    for (const Control *c : f.TakeChangedControls()) {
+        if (!first)
+            out += ',';
+        first = false;
+        appendControl(out, *c);
+    }
+    out += "],\"requests\":[";
+    first = true;
+    for (const Request &r : f.TakeRequests()) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += "{\"kind\":\"";
+        out += requestName(r.kind);
+        out += "\",\"purpose\":\"";
+        out += requestName(r.purpose);
+        out += "\",\"name\":";
+        appendJson(out, r.name);
+        out += '}';
+    }
+    out += "],\"announcements\":[";
+    first = true;
+    for (const std::string &text : f.TakeAnnouncements()) {
+        if (!first)
+            out += ',';
+        first = false;
+        appendJson(out, text);
+    }
+    out += "]}";
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void board_mouseDown(int button, int shift, float x, float y)
+{
+    form().gamen_MouseDown(button, shift, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_mouseMove(int button, int shift, float x, float y)
+{
+    form().gamen_MouseMove(button, shift, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_mouseUp(int button, int shift, float x, float y)
+{
+    form().gamen_MouseUp(button, shift, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_fingerDown(int id, int shift, float x, float y)
+{
+    form().gamen_FingerDown(id, shift, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_fingerMove(int id, int shift, float x, float y)
+{
+    form().gamen_FingerMove(id, shift, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_fingerUp(int id, int shift, float x, float y)
+{
+    form().gamen_FingerUp(id, shift, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_touchCancel()
+{
+    form().gamen_TouchCancel();
+}
+
+EMSCRIPTEN_KEEPALIVE void board_keyDown(int keyCode, int shift)
+{
+    form().gamen_KeyDown(keyCode, shift);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_gotFocus()
+{
+    form().gamen_GotFocus();
+}
+
+EMSCRIPTEN_KEEPALIVE void board_lostFocus()
+{
+    form().gamen_LostFocus();
+}
+
+// A user's click, Space or Enter on the control of that id.
+EMSCRIPTEN_KEEPALIVE void board_click(int id)
+{
+    Form1 &f = form();
+    if (id >= 0 && id < int(f.controls.all().size()))
+        f.UserClick(*f.controls.all()[size_t(id)]);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_saveAsPdf()
+{
+    form().SaveAsPdf();
+}
+
+EMSCRIPTEN_KEEPALIVE void board_dialogOpens()
+{
+    form().DialogOpens();
+}
+
+EMSCRIPTEN_KEEPALIVE void board_nameGiven(const char *name)
+{
+    form().NameGiven(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_showKeyboardMarks(int shown)
+{
+    form().ShowKeyboardMarks(shown);
+}
+
+// The canvas image as filled squares for the printed page: the ground colour,
+// then one SVG path a colour, equal runs merged.
+EMSCRIPTEN_KEEPALIVE const char *board_pageBlocks()
+{
+    const PixelBlocks blocks = GatherPixelBlocks(form().gamen.canvas.image());
+    char colour[16];
+    const auto hex = [&](Rgb c) {
+        std::snprintf(colour, sizeof colour, "\"#%06x\"", unsigned(c & 0xffffff));
+        return colour;
+    };
+    out = "{\"ground\":";
+    out += hex(blocks.ground);
+    out += ",\"paths\":[";
+    bool first = true;
+    for (const auto &[c, rects] : blocks.rects) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += '[';
+        out += hex(c);
+        out += ",\"";
+        for (const Rect &r : rects)
+            out += 'M' + std::to_string(r.left()) + ' ' + std::to_string(r.top()) + 'h' + std::to_string(r.width()) + 'v'
+                + std::to_string(r.height()) + 'h' + std::to_string(-r.width()) + 'z';
+        out += "\"]";
+    }
+    out += "]}";
+    return out.c_str();
+}
+
+// The image as a test compares it with the desktop's: a hash of its RGB bytes, in hexadecimal.
+EMSCRIPTEN_KEEPALIVE const char *board_imageHash()
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(ImageHash(form().gamen.canvas.image())));
+    out = text;
+    return out.c_str();
+}
+
+}
