@@ -70,11 +70,15 @@ Gamen::Gamen(QWidget *parent)
     watchWindow();
 }
 
-void Gamen::attach(Canvas &canvas, Overlay &overlay)
+void Gamen::attach(Canvas &canvas, Overlay &overlay, bool onScreen)
 {
     m_canvas = &canvas;
     m_overlay = &overlay;
     m_canvasView = imageView(m_canvas->image());
+    m_view.setPlainSpans([this](int y, int x0, int x1) { return m_canvas->isClearSpan(y, x0, x1); },
+                         m_canvas->backColour());
+    if (!onScreen)
+        return;
     // The widget's first paint shows all of it: what was drawn before is no change to it.
     m_onScreen = m_canvas->image();
     Canvas::Tiles drawnBefore;

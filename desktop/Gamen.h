@@ -20,8 +20,9 @@ class Gamen : public QWidget
 public:
     explicit Gamen(QWidget *parent = nullptr);
 
-    // Shows this canvas and the objects above it: the board's own.
-    void attach(Canvas &canvas, Overlay &overlay);
+    // Shows this canvas and the objects above it: the board's own. On the
+    // screen it follows their changes; on a page it draws them once.
+    void attach(Canvas &canvas, Overlay &overlay, bool onScreen);
     Canvas &canvas() { return *m_canvas; }
     Overlay &overlay() { return *m_overlay; }
     // The canvas image as the toolkit reads it, over the same rows.

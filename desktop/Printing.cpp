@@ -113,16 +113,19 @@ QString ChooseFile(QWidget *parent, const QString &folder, const QString &fileNa
 
 } // namespace
 
-// The window at its design size, whatever its size on the screen.
+// The board at its design size, whatever the window's size on the screen,
+// drawn from the board's state by a view of its own.
 void Window::paintPage(QPainter &painter, const QRect &page)
 {
-    // The focus ring and the ring on a chosen vertex are for the screen only.
-    ShowKeyboardMarks(false);
+    // The ring on a chosen vertex is for the screen only.
+    core.ShowKeyboardMarks(0);
     {
-        const DesignLayout design(*this);
-        PaintWindowPage(painter, *this, DesignSize, page);
+        FormView design;
+        design.showBoard(core, false);
+        PaintWindowPage(painter, design, DesignSize, page);
     }
-    ShowKeyboardMarks(true);
+    core.ShowKeyboardMarks(1);
+    sync();
 }
 
 void Window::savePdf(const QString &name)
@@ -163,25 +166,3 @@ void Window::SaveAsPdf()
     sync();
 }
 
-// Shown as plain text, never markup, and cut with "…" where it would pass the
-// canvas's right edge, measured in the design font as the page shows it.
-void Window::showName(const QString &text)
-{
-    const int room = Canvas::Width - placeOf(Label7).rect.left();
-    int width = room;
-    QFont f = Label7->font();
-    const Place &place = placeOf(Label7);
-    if (place.pixels > 0)
-        f.setPixelSize(place.pixels);
-    else
-        f.setPointSizeF(place.points);
-    const QFontMetrics metrics(f, Label7);
-    for (int tries = 0; tries < 3; ++tries) {
-        Label7->setText(metrics.elidedText(text, Qt::ElideRight, width));
-        const int shown = designTextSize(Label7).width();
-        if (shown <= room)
-            break;
-        width -= shown - room;
-    }
-    placeNameLabel();
-}

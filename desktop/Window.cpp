@@ -6,7 +6,6 @@
 #include "Gamen.h"
 #include "Announcer.h"
 #include "FocusRing.h"
-#include "ui_Form1.h"
 
 #include <QAccessibleWidget>
 #include <QButtonGroup>
@@ -24,51 +23,9 @@
 
 namespace {
 
-// The form names the faces the board is designed in; where those are not
-// installed, the IPA P faces stand in for them.
-const std::pair<const char16_t *, const char16_t *> faceSubstitutes[] = {
-    { u"ＭＳ Ｐゴシック", u"IPAPGothic" },
-    { u"ＭＳ Ｐ明朝", u"IPAPMincho" },
-};
 
-void substituteFonts()
-{
-    for (const auto &[face, substitute] : faceSubstitutes)
-        QFont::insertSubstitution(QString::fromUtf16(face), QString::fromUtf16(substitute));
-}
 
-// A face that is missing costs the toolkit a search for look-alikes on every
-// first use of it, before it takes the substitute: the controls ask for the
-// substitute itself then.
-void useSubstitutesOfMissingFaces(QWidget *form)
-{
-    QStringList missing;
-    for (const auto &[face, substitute] : faceSubstitutes) {
-        if (!QFontDatabase::hasFamily(QString::fromUtf16(face)))
-            missing << QString::fromUtf16(face);
-    }
-    if (missing.isEmpty())
-        return;
-    QList<QWidget *> widgets = form->findChildren<QWidget *>();
-    widgets << form;
-    for (QWidget *w : widgets) {
-        if (!w->testAttribute(Qt::WA_SetFont) || !missing.contains(w->font().family()))
-            continue;
-        QFont f = w->font();
-        f.setFamilies(QFont::substitutes(f.family()));
-        w->setFont(f);
-    }
-}
 
-// The controls with no face of their own take the form's, which has no
-// Japanese letters: the gothic that gives them is named beside it, so that the
-// locale never picks another.
-void addJapaneseToTheFormsFace(QWidget *form)
-{
-    QFont f = form->font();
-    f.setFamilies({ f.family(), QStringLiteral("IPAGothic") });
-    form->setFont(f);
-}
 
 // The toolkit's own texts (those of the file dialog, of a text field's menu)
 // in Japanese as well, where its translations are installed.
@@ -81,21 +38,7 @@ void translateToolkit()
     Q_UNUSED(installed);
 }
 
-void setPointSize(QWidget *w, qreal points)
-{
-    QFont f = w->font();
-    f.setPointSizeF(points);
-    w->setFont(f);
-}
 
-// To a screen reader the canvas is a picture to explore, not an empty panel;
-// its name and description come from the form.
-QAccessibleInterface *canvasAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("Gamen") && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Canvas);
-    return nullptr;
-}
 
 // Tab enters the option buttons at the selected one, as elsewhere on the
 // desktop, rather than at the first of the row; the arrow keys move from there.
@@ -121,17 +64,6 @@ private:
     QButtonGroup *m_group;
 };
 
-// The elements of a control array are named with their index as a suffix; a
-// missing one is a fault of the form, found at the first start.
-template<typename T, size_t N> void gather(std::array<T *, N> &array, QWidget *form, const char *name)
-{
-    for (size_t i = 0; i < N; ++i) {
-        const QString element = QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
-        array[i] = form->findChild<T *>(element);
-        if (!array[i])
-            qFatal("The form has no %s", qPrintable(element));
-    }
-}
 
 
 // Enter and Return do on a focused button, check box or option button what
@@ -182,25 +114,16 @@ int keyCodeOf(int key)
 } // namespace
 
 Window::Window(QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::Form1)
+    : FormView(parent)
 {
-    substituteFonts();
     translateToolkit();
-    static const bool canvasRole = (QAccessible::installFactory(canvasAccessible), true);
-    Q_UNUSED(canvasRole);
-    ui->setupUi(this);
-    addJapaneseToTheFormsFace(this);
-    useSubstitutesOfMissingFaces(this);
-    gatherControls();
-    setUpScaling();
+    // Everything the board set up at its load, shown at once.
+    showBoard(core, true);
+    core.TakeChangedControls();
+    setUpScrolling();
     connectHandlers();
     SetUpKeyboard();
     setWindowTitle(QString::fromStdString(core.caption));
-    // Everything the board set up at its load, shown at once.
-    for (Control *control : core.controls.all())
-        showControl(*control);
-    core.TakeChangedControls();
     sync();
 }
 
@@ -211,48 +134,6 @@ Window::~Window()
     gamen->disconnect(this);
 }
 
-void Window::gatherControls()
-{
-    Command1 = ui->Command1;
-    Command2 = ui->Command2;
-    Command3 = ui->Command3;
-    Command4 = ui->Command4;
-    Command5 = ui->Command5;
-    Command6 = ui->Command6;
-    Check3 = ui->Check3;
-    gamen = ui->gamen;
-    Label1 = ui->Label1;
-    Label7 = ui->Label7;
-    gather(Check1, this, "Check1");
-    gather(Check2, this, "Check2");
-    gather(Option1, this, "Option1");
-    gather(Option2, this, "Option2");
-    gather(Label2, this, "Label2");
-    gather(Label3, this, "Label3");
-    gather(Label4, this, "Label4");
-    gather(Label5, this, "Label5");
-    gather(Label6, this, "Label6");
-    gamen->attach(core.gamen.canvas, core.gamen.overlay);
-
-    for (Control *control : core.controls.all()) {
-        QWidget *w = findChild<QWidget *>(QString::fromUtf8(control->name()));
-        if (!w)
-            qFatal("The form has no %s", control->name());
-        m_widgetOf.push_back(w);
-    }
-
-    // Designer keeps whole points only; the form carries the true size beside them.
-    for (QWidget *w : findChildren<QWidget *>()) {
-        const QVariant points = w->property("designPointSize");
-        if (points.isValid())
-            setPointSize(w, points.toDouble());
-    }
-    for (QLabel *label : { Label1, Label4[0], Label4[1], Label7 })
-        label->adjustSize();
-    for (QLabel *label : Label2)
-        label->adjustSize();
-    Label7->setTextFormat(Qt::PlainText);
-}
 
 void Window::connectHandlers()
 {
@@ -260,7 +141,7 @@ void Window::connectHandlers()
     // widget; what the board then sets is shown with the widgets' signals
     // blocked, so nothing comes back.
     for (Control *control : core.controls.all()) {
-        auto *button = qobject_cast<QAbstractButton *>(m_widgetOf[control->id()]);
+        auto *button = qobject_cast<QAbstractButton *>(widgetOf(*control));
         if (!button)
             continue;
         if (control->kind() == ControlKind::PushButton) {
@@ -341,33 +222,5 @@ void Window::ShowKeyboardMarks(bool shown)
     sync();
 }
 
-// Sized to its text and right-aligned at its degree sign: " 180" in the large
-// face is wider than the room the form gives it.
-void Window::placeValueLabel(int k)
-{
-    static constexpr int designLeft[6] = { 860, 860, 860, 864, 864, 864 };
-    QLabel *label = Label5[k];
-    Place &place = placeOf(label);
-    const QSize size = m_scale == 1 ? label->sizeHint() : designTextSize(label);
-    const int right = placeOf(Label6[k]).rect.left();
-    place.rect = QRect(QPoint(std::min(designLeft[k], right - size.width()), place.rect.top()), size);
-    applyPlace(place);
-}
 
-// The angle rows start hidden: their faces are loaded and their texts laid
-// out once one is shown, not before the window's first frame.
-void Window::placeRow(int k)
-{
-    Place &caption = placeOf(Label3[k]);
-    caption.rect.setSize(m_scale == 1 ? Label3[k]->sizeHint() : designTextSize(Label3[k]));
-    applyPlace(caption);
-    placeValueLabel(k);
-    m_rowLaidOut[k] = true;
-}
 
-void Window::placeNameLabel()
-{
-    Place &place = placeOf(Label7);
-    place.rect.setSize(designTextSize(Label7));
-    applyPlace(place);
-}

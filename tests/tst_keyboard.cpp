@@ -17,7 +17,7 @@ using namespace board;
 
 namespace {
 
-using Button = QPushButton *Window::*;
+using Button = QPushButton *FormView::*;
 
 struct Snapshot
 {

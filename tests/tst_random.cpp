@@ -725,8 +725,8 @@ void TestRandom::strokesAndLinesAMillionPixelsOut()
 
 void TestRandom::cancelledTouchEndsTheStroke_data()
 {
-    QTest::addColumn<QPushButton *Window::*>("mode"); // the mode button clicked first, if any
-    QTest::newRow("dragging a vertex") << static_cast<QPushButton *Window::*>(nullptr);
+    QTest::addColumn<QPushButton *FormView::*>("mode"); // the mode button clicked first, if any
+    QTest::newRow("dragging a vertex") << static_cast<QPushButton *FormView::*>(nullptr);
     QTest::newRow("memo pen") << &Window::Command3;
     QTest::newRow("line") << &Window::Command5;
 }
@@ -737,7 +737,7 @@ void TestRandom::cancelledTouchEndsTheStroke_data()
 // canvas afterwards must not carry it on.
 void TestRandom::cancelledTouchEndsTheStroke()
 {
-    QFETCH(QPushButton *Window::*, mode);
+    QFETCH(QPushButton *FormView::*, mode);
     auto form = shownForm();
     if (mode)
         QTest::mouseClick(form.get()->*mode, Qt::LeftButton);
