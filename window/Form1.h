@@ -196,6 +196,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void gatherControls();
@@ -233,6 +234,7 @@ private:
     int m_designHeld = 0;
     QScrollBar *m_hScroll = nullptr;
     QScrollBar *m_vScroll = nullptr;
+    QWidget *m_scrollCorner = nullptr;
     QRect m_normalGeometry;
     // Whether each angle row fits its value's text.
     std::array<bool, 6> m_rowLaidOut{};

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +79,14 @@ void Form1::setUpScaling()
     for (QScrollBar *bar : { m_hScroll, m_vScroll }) {
         bar->setFocusPolicy(Qt::NoFocus);
         bar->hide();
+        // Steps as in a scrolled page: a notch of the wheel is three of them.
+        bar->setSingleStep(20);
         connect(bar, &QScrollBar::valueChanged, this, &Form1::layoutForSize);
     }
+    // Where the two bars meet, the board is hidden as it is under the bars.
+    m_scrollCorner = new QWidget(this);
+    m_scrollCorner->setAutoFillBackground(true);
+    m_scrollCorner->hide();
 
     auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     fullScreen->setContext(Qt::WindowShortcut);
@@ -159,6 +166,7 @@ void Form1::layoutAt(double s)
         ++m_designHeld;
         m_hScroll->hide();
         m_vScroll->hide();
+        m_scrollCorner->hide();
         applyScale(s, QPointF());
     } else if (m_designHeld == 0 || --m_designHeld == 0) {
         layoutForSize();
@@ -180,6 +188,7 @@ void Form1::layoutForSize()
     if (s >= SmallestScale) {
         m_hScroll->hide();
         m_vScroll->hide();
+        m_scrollCorner->hide();
         origin = QPointF((w - DesignWidth * s) / 2, (h - DesignHeight * s) / 2);
     } else {
         s = SmallestScale;
@@ -198,8 +207,11 @@ void Form1::layoutForSize()
         m_vScroll->setPageStep(viewH);
         m_vScroll->setGeometry(w - bar, 0, bar, viewH);
         m_vScroll->setVisible(needV);
+        m_scrollCorner->setGeometry(viewW, viewH, w - viewW, h - viewH);
+        m_scrollCorner->setVisible(needH && needV);
         m_hScroll->raise();
         m_vScroll->raise();
+        m_scrollCorner->raise();
         origin = QPointF(needH ? -m_hScroll->value() : (viewW - DesignWidth * s) / 2,
                          needV ? -m_vScroll->value() : (viewH - DesignHeight * s) / 2);
     }
@@ -251,6 +263,27 @@ void Form1::toggleFullScreen()
     if (QScreen *s = screen())
         setGeometry(s->geometry());
     setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+// Below half size the wheel scrolls the board wherever the pointer is, as it
+// scrolls a page; the controls under it have no use for it and pass it on.
+// Shift turns it sideways, as a tilted wheel or a touch pad moved sideways is.
+void Form1::wheelEvent(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta(), pixels = event->pixelDelta();
+    const bool sideways = (event->modifiers() & Qt::ShiftModifier) || std::abs(angle.x()) > std::abs(angle.y());
+    QScrollBar *bar = sideways ? m_hScroll : m_vScroll;
+    if (bar->isHidden()) {
+        event->ignore();
+        return;
+    }
+    const auto along = [](QPoint d) { return QPoint(0, std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y()); };
+    // Shift on a bar would turn each notch into a whole page.
+    QWheelEvent onBar(event->position(), event->globalPosition(), along(pixels), along(angle), event->buttons(),
+                      event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(), event->source(),
+                      event->pointingDevice());
+    QCoreApplication::sendEvent(bar, &onBar);
+    event->setAccepted(onBar.isAccepted());
 }
 
 // Escape leaves full screen and does nothing else; the key reaches the
