@@ -20,8 +20,12 @@
 #include <QStyleOptionButton>
 #include <QWheelEvent>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +58,47 @@ public:
         return s == 1 ? base : std::max(1, qRound(base * s));
     }
 };
+
+// The window that a property of type WINDOW names, or none.
+xcb_window_t windowNamedBy(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
+{
+    xcb_get_property_reply_t *reply
+            = xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t named = XCB_NONE;
+    if (reply && xcb_get_property_value_length(reply) == sizeof named)
+        std::memcpy(&named, xcb_get_property_value(reply), sizeof named);
+    std::free(reply);
+    return named;
+}
+
+// Whether something puts the window full screen or maximised when asked: on
+// X a window manager, which names a window of its own on the root window and
+// on that window itself, so that one that has gone is not taken for one
+// running; any other platform does it itself.
+bool WindowManaged()
+{
+#if QT_CONFIG(xcb)
+    // The offscreen platform answers for X too, without a connection.
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    if (!c)
+        return true;
+    static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    const xcb_atom_t check = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    if (check == XCB_ATOM_NONE)
+        return false;
+    for (auto root = xcb_setup_roots_iterator(xcb_get_setup(c)); root.rem; xcb_screen_next(&root)) {
+        const xcb_window_t wm = windowNamedBy(c, root.data->root, check);
+        if (wm != XCB_NONE && windowNamedBy(c, wm, check) == wm)
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -231,38 +276,67 @@ void Form1::applyScale(double s, QPointF origin)
         placeLetter(k);
 }
 
+// Where the window stands when it is neither maximised nor full screen: its
+// own size and place where they fit the work area, else as much of its size
+// as fits inside the work area with a frame around it, as much room for the
+// frame as its own place leaves above it and to its left.
+QRect Form1::normalPlace(const QRect &available)
+{
+    const QRect design(WindowGeometry::Left, WindowGeometry::Top, DesignWidth, DesignHeight);
+    if (available.isEmpty() || available.contains(design))
+        return design;
+    const QRect room = available.marginsRemoved(
+            QMargins(WindowGeometry::Left, WindowGeometry::Top, WindowGeometry::Left, WindowGeometry::Left));
+    return QRect(room.topLeft(), QSize(std::min(DesignWidth, room.width()), std::min(DesignHeight, room.height())));
+}
+
 void Form1::showOnScreen(bool fullScreen)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QRect design(WindowGeometry::Left, WindowGeometry::Top, DesignWidth, DesignHeight);
+    const QRect normal = normalPlace(available);
+    const bool fits = normal.size() == QSize(DesignWidth, DesignHeight) && available.contains(normal);
+    m_normalGeometry = normal;
+    m_maximizedBeforeFullScreen = !fits;
     if (fullScreen) {
-        m_normalGeometry = available.contains(design) ? design : available;
         // Without a window manager the state alone does not cover the screen.
-        setGeometry(screen ? screen->geometry() : design);
+        setGeometry(screen && !WindowManaged() ? screen->geometry() : normal);
         showFullScreen();
-    } else if (!screen || available.contains(design)) {
-        setGeometry(design);
+    } else if (!screen || fits) {
+        setGeometry(normal);
         show();
     } else {
-        setGeometry(available);
+        // The window manager keeps the place for when the window is restored.
+        setGeometry(WindowManaged() ? normal : available);
         showMaximized();
     }
 }
 
+// Leaving full screen gives back the state before it. A window manager
+// restores the place itself and keeps a maximised window inside its work
+// area; without one, the window is placed here.
 void Form1::toggleFullScreen()
 {
+    const bool managed = WindowManaged();
+    QScreen *s = screen();
     if (isFullScreen()) {
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        if (!m_normalGeometry.isNull() && !isMaximized())
-            setGeometry(m_normalGeometry);
+        if (m_maximizedBeforeFullScreen) {
+            setWindowState(Qt::WindowMaximized);
+            if (!managed && s)
+                setGeometry(s->availableGeometry());
+        } else {
+            setWindowState(Qt::WindowNoState);
+            if (!managed && !m_normalGeometry.isNull())
+                setGeometry(m_normalGeometry);
+        }
         return;
     }
+    m_maximizedBeforeFullScreen = isMaximized();
     if (!isMaximized())
         m_normalGeometry = geometry();
-    if (QScreen *s = screen())
+    if (!managed && s)
         setGeometry(s->geometry());
-    setWindowState(windowState() | Qt::WindowFullScreen);
+    setWindowState(Qt::WindowFullScreen);
 }
 
 // Below half size the wheel scrolls the board wherever the pointer is, as it
