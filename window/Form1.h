@@ -199,6 +199,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void gatherControls();
@@ -228,6 +229,7 @@ private:
     QSize designTextSize(const QLabel *label) const;
     void layoutForSize();
     void applyScale(double s, QPointF origin);
+    static QRect normalPlace(const QRect &available);
 
     std::unique_ptr<Ui::Form1> ui;
     std::vector<Place> m_design;
@@ -236,7 +238,10 @@ private:
     int m_designHeld = 0;
     QScrollBar *m_hScroll = nullptr;
     QScrollBar *m_vScroll = nullptr;
+    QWidget *m_scrollCorner = nullptr;
+    // What leaving full screen gives back.
     QRect m_normalGeometry;
+    bool m_maximizedBeforeFullScreen = false;
     // Whether each angle row fits its value's text.
     std::array<bool, 6> m_rowLaidOut{};
 };
