@@ -18,14 +18,60 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QWheelEvent>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // Text stays readable on the smallest board.
 constexpr double SmallestTextPixels = 7;
+
+// The window that a property of type WINDOW names, or none.
+xcb_window_t windowNamedBy(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
+{
+    xcb_get_property_reply_t *reply
+            = xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t named = XCB_NONE;
+    if (reply && xcb_get_property_value_length(reply) == sizeof named)
+        std::memcpy(&named, xcb_get_property_value(reply), sizeof named);
+    std::free(reply);
+    return named;
+}
+
+// Whether something puts the window full screen or maximised when asked: on
+// X a window manager, which names a window of its own on the root window and
+// on that window itself, so that one that has gone is not taken for one
+// running; any other platform does it itself.
+bool WindowManaged()
+{
+#if QT_CONFIG(xcb)
+    // The offscreen platform answers for X too, without a connection.
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    if (!c)
+        return true;
+    static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    const xcb_atom_t check = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    if (check == XCB_ATOM_NONE)
+        return false;
+    for (auto root = xcb_setup_roots_iterator(xcb_get_setup(c)); root.rem; xcb_screen_next(&root)) {
+        const xcb_window_t wm = windowNamedBy(c, root.data->root, check);
+        if (wm != XCB_NONE && windowNamedBy(c, wm, check) == wm)
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -37,8 +83,14 @@ void Window::setUpScrolling()
     for (QScrollBar *bar : { m_hScroll, m_vScroll }) {
         bar->setFocusPolicy(Qt::NoFocus);
         bar->hide();
+        // Steps as in a scrolled page: a notch of the wheel is three of them.
+        bar->setSingleStep(20);
         connect(bar, &QScrollBar::valueChanged, this, &Window::layoutForSize);
     }
+    // Where the two bars meet, the board is hidden as it is under the bars.
+    m_scrollCorner = new QWidget(this);
+    m_scrollCorner->setAutoFillBackground(true);
+    m_scrollCorner->hide();
 
     auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     fullScreen->setContext(Qt::WindowShortcut);
@@ -55,6 +107,7 @@ void Window::layoutAt(double s)
         ++m_designHeld;
         m_hScroll->hide();
         m_vScroll->hide();
+        m_scrollCorner->hide();
         applyScale(s, QPointF());
     } else if (m_designHeld == 0 || --m_designHeld == 0) {
         layoutForSize();
@@ -76,6 +129,7 @@ void Window::layoutForSize()
     if (s >= SmallestScale) {
         m_hScroll->hide();
         m_vScroll->hide();
+        m_scrollCorner->hide();
         origin = QPointF((w - DesignWidth * s) / 2, (h - DesignHeight * s) / 2);
     } else {
         s = SmallestScale;
@@ -94,8 +148,11 @@ void Window::layoutForSize()
         m_vScroll->setPageStep(viewH);
         m_vScroll->setGeometry(w - bar, 0, bar, viewH);
         m_vScroll->setVisible(needV);
+        m_scrollCorner->setGeometry(viewW, viewH, w - viewW, h - viewH);
+        m_scrollCorner->setVisible(needH && needV);
         m_hScroll->raise();
         m_vScroll->raise();
+        m_scrollCorner->raise();
         origin = QPointF(needH ? -m_hScroll->value() : (viewW - DesignWidth * s) / 2,
                          needV ? -m_vScroll->value() : (viewH - DesignHeight * s) / 2);
     }
@@ -103,38 +160,88 @@ void Window::layoutForSize()
 }
 
 
+// Where the window stands when it is neither maximised nor full screen: its
+// own size and place where they fit the work area, else as much of its size
+// as fits inside the work area with a frame around it, as much room for the
+// frame as its own place leaves above it and to its left.
+QRect Window::normalPlace(const QRect &available)
+{
+    const QRect design(WindowGeometry::Left, WindowGeometry::Top, DesignWidth, DesignHeight);
+    if (available.isEmpty() || available.contains(design))
+        return design;
+    const QRect room = available.marginsRemoved(
+            QMargins(WindowGeometry::Left, WindowGeometry::Top, WindowGeometry::Left, WindowGeometry::Left));
+    return QRect(room.topLeft(), QSize(std::min(DesignWidth, room.width()), std::min(DesignHeight, room.height())));
+}
+
 void Window::showOnScreen(bool fullScreen)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QRect design(WindowGeometry::Left, WindowGeometry::Top, DesignWidth, DesignHeight);
+    const QRect normal = normalPlace(available);
+    const bool fits = normal.size() == QSize(DesignWidth, DesignHeight) && available.contains(normal);
+    m_normalGeometry = normal;
+    m_maximizedBeforeFullScreen = !fits;
     if (fullScreen) {
-        m_normalGeometry = available.contains(design) ? design : available;
         // Without a window manager the state alone does not cover the screen.
-        setGeometry(screen ? screen->geometry() : design);
+        setGeometry(screen && !WindowManaged() ? screen->geometry() : normal);
         showFullScreen();
-    } else if (!screen || available.contains(design)) {
-        setGeometry(design);
+    } else if (!screen || fits) {
+        setGeometry(normal);
         show();
     } else {
-        setGeometry(available);
+        // The window manager keeps the place for when the window is restored.
+        setGeometry(WindowManaged() ? normal : available);
         showMaximized();
     }
 }
 
+// Leaving full screen gives back the state before it. A window manager
+// restores the place itself and keeps a maximised window inside its work
+// area; without one, the window is placed here.
 void Window::toggleFullScreen()
 {
+    const bool managed = WindowManaged();
+    QScreen *s = screen();
     if (isFullScreen()) {
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        if (!m_normalGeometry.isNull() && !isMaximized())
-            setGeometry(m_normalGeometry);
+        if (m_maximizedBeforeFullScreen) {
+            setWindowState(Qt::WindowMaximized);
+            if (!managed && s)
+                setGeometry(s->availableGeometry());
+        } else {
+            setWindowState(Qt::WindowNoState);
+            if (!managed && !m_normalGeometry.isNull())
+                setGeometry(m_normalGeometry);
+        }
         return;
     }
+    m_maximizedBeforeFullScreen = isMaximized();
     if (!isMaximized())
         m_normalGeometry = geometry();
-    if (QScreen *s = screen())
+    if (!managed && s)
         setGeometry(s->geometry());
-    setWindowState(windowState() | Qt::WindowFullScreen);
+    setWindowState(Qt::WindowFullScreen);
+}
+
+// Below half size the wheel scrolls the board wherever the pointer is, as it
+// scrolls a page; the controls under it have no use for it and pass it on.
+// Shift turns it sideways, as a tilted wheel or a touch pad moved sideways is.
+void Window::wheelEvent(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta(), pixels = event->pixelDelta();
+    const bool sideways = (event->modifiers() & Qt::ShiftModifier) || std::abs(angle.x()) > std::abs(angle.y());
+    QScrollBar *bar = sideways ? m_hScroll : m_vScroll;
+    if (bar->isHidden()) {
+        event->ignore();
+        return;
+    }
+    const auto along = [](QPoint d) { return QPoint(0, std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y()); };
+    // Shift on a bar would turn each notch into a whole page.
+    QWheelEvent onBar(event->position(), event->globalPosition(), along(pixels), along(angle), event->buttons(),
+                      event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(), event->source(),
+                      event->pointingDevice());
+    QCoreApplication::sendEvent(bar, &onBar);
+    event->setAccepted(onBar.isAccepted());
 }
 
 // Escape leaves full screen and does nothing else; the key reaches the

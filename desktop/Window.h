@@ -63,6 +63,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void connectHandlers();
@@ -73,10 +74,14 @@ private:
     void printPage(const std::string &name);
     void savePdf(const QString &name);
     void layoutForSize();
+    static QRect normalPlace(const QRect &available);
 
     int m_designHeld = 0;
     QScrollBar *m_hScroll = nullptr;
     QScrollBar *m_vScroll = nullptr;
+    QWidget *m_scrollCorner = nullptr;
+    // What leaving full screen gives back.
     QRect m_normalGeometry;
+    bool m_maximizedBeforeFullScreen = false;
     bool m_syncing = false;
 };

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <cmath>
@@ -407,6 +408,92 @@ private Q_SLOTS:
         for (QScrollBar *bar : bars)
             QVERIFY(!bar->isVisible());
         QCOMPARE(form.Command2->geometry(), QRect(824, 640, 81, 33));
+    }
+
+    // Where the two scroll bars meet, the window's back colour, whatever part
+    // of the board lies under it.
+    void scrollCornerShowsTheBackColour()
+    {
+        Window form;
+        showAt(form, QSize(300, 200));
+        QScrollBar *across = nullptr, *down = nullptr;
+        for (QScrollBar *bar : form.findChildren<QScrollBar *>())
+            (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+        QVERIFY(across && down && across->isVisible() && down->isVisible());
+        const QRect corner(down->x(), across->y(), form.width() - down->x(), form.height() - across->y());
+        QVERIFY(!corner.isEmpty());
+        const QRgb back = qRgb(192, 255, 192);
+        const auto wrongPixels = [&] {
+            const QImage shown = onScreen(form);
+            int wrong = 0;
+            for (int y = corner.top(); y <= corner.bottom(); ++y)
+                for (int x = corner.left(); x <= corner.right(); ++x)
+                    wrong += shown.pixel(x, y) != back;
+            return wrong;
+        };
+        // At the start the canvas lies under the corner, scrolled to the end nothing does.
+        for (const double at : { 0.0, 0.5, 1.0 }) {
+            across->setValue(qRound(across->maximum() * at));
+            down->setValue(qRound(down->maximum() * at));
+            QTRY_COMPARE(wrongPixels(), 0);
+        }
+    }
+
+    // Below half size the wheel scrolls the board wherever the pointer is:
+    // down, or with Shift (or a tilted wheel) sideways; at a size that needs
+    // no scrolling it moves nothing.
+    void wheelScrollsTheBoard_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QPoint>("turn");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QPoint>("moved"); // the sign of the board's move in x and y
+        const Qt::KeyboardModifiers none, shift = Qt::ShiftModifier;
+        QTest::newRow("canvas") << QSize(300, 200) << "gamen" << QPoint(0, -120) << none << QPoint(0, -1);
+        QTest::newRow("canvas, back up") << QSize(300, 200) << "gamen" << QPoint(0, 120) << none << QPoint(0, 0);
+        QTest::newRow("canvas, Shift") << QSize(300, 200) << "gamen" << QPoint(0, -120) << shift << QPoint(-1, 0);
+        QTest::newRow("canvas, tilted") << QSize(300, 200) << "gamen" << QPoint(-120, 0) << none << QPoint(-1, 0);
+        QTest::newRow("vertex letter") << QSize(300, 200) << "Label2_0" << QPoint(0, -120) << none << QPoint(0, -1);
+        QTest::newRow("button") << QSize(300, 200) << "Command5" << QPoint(0, -120) << none << QPoint(0, -1);
+        QTest::newRow("heading, Shift") << QSize(300, 200) << "Label1" << QPoint(0, -120) << shift << QPoint(-1, 0);
+        QTest::newRow("only a bar across") << QSize(400, 400) << "gamen" << QPoint(0, -120) << none << QPoint(0, 0);
+        QTest::newRow("only a bar across, Shift") << QSize(400, 400) << "gamen" << QPoint(0, -120) << shift << QPoint(-1, 0);
+        QTest::newRow("no bars") << QSize(917, 687) << "gamen" << QPoint(0, -120) << none << QPoint(0, 0);
+        QTest::newRow("no bars, Shift") << QSize(917, 687) << "gamen" << QPoint(0, -120) << shift << QPoint(0, 0);
+    }
+
+    void wheelScrollsTheBoard()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QString, over);
+        QFETCH(QPoint, turn);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QPoint, moved);
+        Window form;
+        showAt(form, client);
+        auto *target = form.findChild<QWidget *>(over);
+        QVERIFY(target);
+        const QPoint at = target->mapTo(&form, QPoint(2, 2));
+        QVERIFY(form.childAt(at) == target);
+        const QPointF before = form.boardOrigin();
+        const auto vertex = form.core.starFigure.vertex;
+        // Through the window, as the platform delivers it (as QTest sends its
+        // keys): only such a wheel event goes on to the parents of a widget
+        // that does not take it.
+        QWheelEvent wheel(at, form.mapToGlobal(at), QPoint(), turn, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(form.windowHandle(), &wheel);
+        const QPointF shift = form.boardOrigin() - before;
+        const auto sign = [](double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+        QCOMPARE(QPoint(sign(shift.x()), sign(shift.y())), moved);
+        // A notch is more than a nudge.
+        QVERIFY(std::abs(shift.x()) + std::abs(shift.y()) == 0 || std::abs(shift.x()) + std::abs(shift.y()) >= 20);
+        QCOMPARE(form.scale(), std::max(0.5, std::min(client.width() / 917.0, client.height() / 687.0)));
+        for (int n = 0; n < 5; ++n) {
+            QCOMPARE(form.core.starFigure.vertex[n].x, vertex[n].x);
+            QCOMPARE(form.core.starFigure.vertex[n].y, vertex[n].y);
+        }
     }
 
     // The page shows the design layout whatever the window's size, and the

@@ -1,16 +1,18 @@
 # SPDX-FileCopyrightText: 2026 The Quintora authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server and a look at its screen.
-# Sourced; defines start_x, stop_x, start_board, find_board, find_canvas,
-# snap and pixel.
+# Sourced; defines start_x, stop_x, start_wm, start_panel, start_board,
+# find_board, find_canvas, snap and pixel.
 # SCREEN_W and SCREEN_H give the screen's size.
 
 XVFB_PID=
+WM_PID=
+PANEL_PID=
 XDIR=$(mktemp -d)
 app=
 win=
 # Ends the board and the X server, whatever the test did.
-trap stop_x EXIT
+trap 'stop_x; rm -rf "$XDIR"' EXIT
 SCREEN_W=${SCREEN_W:-1024}
 SCREEN_H=${SCREEN_H:-768}
 
@@ -19,6 +21,7 @@ start_x() {
         echo "SKIP: Xvfb, xdotool or ImageMagick missing"
         exit 77
     }
+    rm -f "$XDIR/displayfd"
     exec 9<> "$XDIR/displayfd"
     Xvfb -displayfd 9 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >"$XDIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
@@ -33,11 +36,46 @@ start_x() {
     unset QT_QPA_PLATFORM
 }
 
+# Ends the board, the panel, the window manager and the X server, so that
+# start_x can start another.
 stop_x() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    local pid
+    for pid in "$app" "$PANEL_PID" "$WM_PID" "$XVFB_PID"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    done
     wait 2>/dev/null
-    rm -rf "$XDIR"
+    app= PANEL_PID= WM_PID= XVFB_PID=
+    exec 9>&-
+}
+
+# start_wm: openbox on the X server, with its own configuration and none of
+# the user's; waits until it manages the screen.
+start_wm() {
+    command -v openbox >/dev/null && command -v xprop >/dev/null && command -v xwininfo >/dev/null && command -v wmctrl >/dev/null || {
+        echo "FAIL: openbox, xprop, xwininfo or wmctrl missing (scripts/deps.sh installs them)"
+        exit 1
+    }
+    mkdir -p "$XDIR/home"
+    HOME=$XDIR/home XDG_CONFIG_HOME=$XDIR/home/config XDG_CACHE_HOME=$XDIR/home/cache XDG_DATA_HOME=$XDIR/home/data \
+        openbox --sm-disable >"$XDIR/openbox.log" 2>&1 &
+    WM_PID=$!
+    managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for 10 managed || { echo "FAIL: openbox did not start"; cat "$XDIR/openbox.log"; exit 1; }
+}
+
+# work_area: sets WA_X, WA_Y, WA_W and WA_H to the window manager's work area.
+work_area() {
+    read -r WA_X WA_Y WA_W WA_H < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
+}
+
+# start_panel PROGRAM HEIGHT: the panel helper along the bottom of the
+# screen; waits until the window manager has left it out of the work area.
+start_panel() {
+    local height=$2
+    "$1" "$height" &
+    PANEL_PID=$!
+    reserved() { work_area && [ "$WA_H" = $((SCREEN_H - height)) ]; }
+    wait_for 10 reserved || { echo "FAIL: the panel is not left out of the work area: $WA_X $WA_Y ${WA_W}x$WA_H"; exit 1; }
 }
 
 # snap FILE: the whole screen as raw RGB, 3 bytes a pixel.
