@@ -63,6 +63,7 @@ export function connectBoard(core, board, view) {
             setVisible(board, name, !!visible);
     };
 
+    let presented = false;
     const present = () => {
         if (framePending)
             return;
@@ -70,6 +71,11 @@ export function connectBoard(core, board, view) {
         requestAnimationFrame(() => {
             framePending = false;
             view.present();
+            if (!presented) {
+                presented = true;
+                // When the first canvas pixels were handed to the browser.
+                performance.mark('quintora-first-canvas');
+            }
         });
     };
 
@@ -189,6 +195,10 @@ export function connectBoard(core, board, view) {
         }
     });
     afterEvent();
+    // What a test may read of the board; nothing can be changed through it.
+    globalThis.quintoraBoard = Object.freeze({
+        imageHash: () => core.UTF8ToString(core._board_imageHash()),
+    });
 }
 
 // The name on one line, cut with "…" where it would pass the canvas's right edge.

@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Plays a scripted sequence of user actions on the board's window object
+// alone and prints the hash of the canvas image after each, one a line: the
+// browser tests play the same script on the page and compare.
+//
+// Usage: replay SCRIPT. One action a line, in canvas pixels:
+//   down BUTTON X Y | move BUTTON X Y | up BUTTON X Y
+//   finger-down ID X Y | finger-move ID X Y | finger-up ID X Y
+//   click CONTROL | key CODE SHIFT | name TEXT
+// Blank lines and lines starting with # are skipped.
+
+#include "Form1.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: replay SCRIPT\n";
+        return 2;
+    }
+    std::ifstream script(argv[1]);
+    if (!script) {
+        std::cerr << "replay: cannot read " << argv[1] << "\n";
+        return 2;
+    }
+    Form1 f;
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        std::string what;
+        in >> what;
+        float x = 0, y = 0;
+        int a = 0, b = 0;
+        if (what == "down" || what == "move" || what == "up") {
+            in >> a >> x >> y;
+            if (what == "down")
+                f.gamen_MouseDown(a, 0, x, y);
+            else if (what == "move")
+                f.gamen_MouseMove(a, 0, x, y);
+            else
+                f.gamen_MouseUp(a, 0, x, y);
+        } else if (what == "finger-down" || what == "finger-move" || what == "finger-up") {
+            in >> a >> x >> y;
+            if (what == "finger-down")
+                f.gamen_FingerDown(a, 0, x, y);
+            else if (what == "finger-move")
+                f.gamen_FingerMove(a, 0, x, y);
+            else
+                f.gamen_FingerUp(a, 0, x, y);
+        } else if (what == "click") {
+            std::string name;
+            in >> name;
+            Control *c = f.controls.find(name);
+            if (!c) {
+                std::cerr << argv[1] << ":" << number << ": no control " << name << "\n";
+                return 1;
+            }
+            f.UserClick(*c);
+        } else if (what == "key") {
+            in >> a >> b;
+            f.gamen_KeyDown(a, b);
+        } else if (what == "name") {
+            std::string name;
+            std::getline(in >> std::ws, name);
+            f.NameGiven(name);
+        } else {
+            std::cerr << argv[1] << ":" << number << ": no action " << what << "\n";
+            return 1;
+        }
+        if (in.fail()) {
+            std::cerr << argv[1] << ":" << number << ": cannot read " << line << "\n";
+            return 1;
+        }
+        f.TakeRequests();
+        std::printf("%016llx\n", static_cast<unsigned long long>(ImageHash(f.gamen.canvas.image())));
+    }
+    return 0;
+}
