@@ -44,7 +44,6 @@ public:
     constexpr int y() const { return m_y0; }
     constexpr int width() const { return m_x1 - m_x0 + 1; }
     constexpr int height() const { return m_y1 - m_y0 + 1; }
-    constexpr Point topLeft() const { return { m_x0, m_y0 }; }
     constexpr bool isEmpty() const { return m_x0 > m_x1 || m_y0 > m_y1; }
 
     constexpr bool contains(int x, int y) const { return x >= m_x0 && x <= m_x1 && y >= m_y0 && y <= m_y1; }
@@ -56,12 +55,6 @@ public:
         const Rect r(Point{ std::max(m_x0, o.m_x0), std::max(m_y0, o.m_y0) },
                      Point{ std::min(m_x1, o.m_x1), std::min(m_y1, o.m_y1) });
         return r.isEmpty() ? Rect() : r;
-    }
-    constexpr bool intersects(const Rect &o) const { return !(*this & o).isEmpty(); }
-    constexpr Rect translated(int dx, int dy) const { return Rect(Point{ m_x0 + dx, m_y0 + dy }, Point{ m_x1 + dx, m_y1 + dy }); }
-    constexpr Rect adjusted(int dx0, int dy0, int dx1, int dy1) const
-    {
-        return Rect(Point{ m_x0 + dx0, m_y0 + dy0 }, Point{ m_x1 + dx1, m_y1 + dy1 });
     }
     constexpr void setBottom(int y) { m_y1 = y; }
 

@@ -7,6 +7,7 @@
 #include "Rect.h"
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QRegion>
 

@@ -9,6 +9,7 @@
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QWidget>
 
 // The canvas as a widget: shows the retained image with the overlay objects
