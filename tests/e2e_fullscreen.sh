@@ -69,8 +69,9 @@ wait_for 10 is 500 310 "$yellow" || { echo "FAIL: no sector at A's new place: $(
 # A is at (500, 300): the round ends of its sides reach (500, 300) but not
 # three canvas pixels above it.
 white="255 255 255"
-[ "$(at 500 300)" = "$white" ] && [ "$(at 500 297)" = "$green" ] ||
-    { echo "FAIL: A not at (500, 300): $(at 500 300) / $(at 500 297)"; exit 1; }
+# The sides may follow the sectors by a frame.
+a_at_target() { snap "$shot" && [ "$(at 500 300)" = "$white" ] && [ "$(at 500 297)" = "$green" ]; }
+wait_for 10 a_at_target || { echo "FAIL: A not at (500, 300): $(at 500 300) / $(at 500 297)"; exit 1; }
 echo "PASS: a real drag moves the vertex by the canvas pixels under the pointer"
 
 # Escape leaves full screen for the board's own size and place; F11 goes back.

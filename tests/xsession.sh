@@ -59,7 +59,12 @@ start_wm() {
     HOME=$XDIR/home XDG_CONFIG_HOME=$XDIR/home/config XDG_CACHE_HOME=$XDIR/home/cache XDG_DATA_HOME=$XDIR/home/data \
         openbox --sm-disable >"$XDIR/openbox.log" 2>&1 &
     WM_PID=$!
-    managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    # The check window comes early in its start; the work area once it
+    # manages the screen.
+    managed() {
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+            && xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='
+    }
     wait_for 10 managed || { echo "FAIL: openbox did not start"; cat "$XDIR/openbox.log"; exit 1; }
 }
 
@@ -71,11 +76,19 @@ work_area() {
 # start_panel PROGRAM HEIGHT: the panel helper along the bottom of the
 # screen; waits until the window manager has left it out of the work area.
 start_panel() {
-    local height=$2
-    "$1" "$height" &
-    PANEL_PID=$!
+    local height=$2 try
     reserved() { work_area && [ "$WA_H" = $((SCREEN_H - height)) ]; }
-    wait_for 10 reserved || { echo "FAIL: the panel is not left out of the work area: $WA_X $WA_Y ${WA_W}x$WA_H"; exit 1; }
+    # A panel that maps while the window manager is still starting can go
+    # unnoticed by it, as on a real desktop: it is started again then.
+    for try in 1 2 3; do
+        "$1" "$height" &
+        PANEL_PID=$!
+        wait_for 10 reserved && return
+        kill "$PANEL_PID" 2>/dev/null
+        wait "$PANEL_PID" 2>/dev/null
+    done
+    echo "FAIL: the panel is not left out of the work area: $WA_X $WA_Y ${WA_W}x$WA_H"
+    exit 1
 }
 
 # snap FILE: the whole screen as raw RGB, 3 bytes a pixel.
