@@ -41,6 +41,17 @@ export function designRect(name) {
     return { x, y, width, height };
 }
 
+// A control's caption in the design.
+export function designCaption(name) {
+    const at = form.indexOf(`name="${name}"`);
+    const own = form.slice(at, form.indexOf('<widget', at + 1) >>> 0);
+    return /<property name="text">\s*<string>([^<]*)<\/string>/.exec(own)?.[1];
+}
+
+// The design's push buttons, check boxes and option buttons, in its tab order.
+export const designControls = [...form.matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map(([, name]) => name)
+    .filter((name) => /^(Command|Check|Option)/.test(name));
+
 export const design = { width: 917, height: 687 };
 export const canvasDesign = designRect('gamen');
 
@@ -91,11 +102,14 @@ function canvasPixel(image, left, top, x, y) {
 
 // The letters' ink in the desktop's image: where its pixels are not the
 // canvas green within each letter's label, widened by the few pixels that
-// another engine's glyph edges may fall on.
-function letterAreas(desktop) {
+// another engine's glyph edges may fall on. moved[k] is how far letter k
+// has gone from its first place.
+function letterAreas(desktop, moved) {
     const areas = [];
     for (let k = 0; k < 5; k++) {
-        const label = designRect(`Label2_${k}`);
+        const label = { ...designRect(`Label2_${k}`) };
+        label.x += moved[k]?.[0] ?? 0;
+        label.y += moved[k]?.[1] ?? 0;
         let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
         for (let y = label.y; y < label.y + label.height; y++) {
             for (let x = label.x; x < label.x + label.width; x++) {
@@ -127,8 +141,8 @@ function ink(image, left, top, area) {
 // top-left corner at (left, top) of the page's image) with the desktop's:
 // every pixel the same, except within the letters, whose ink must stand at
 // the same place and be about as heavy. Returns the differences found.
-export function compareWithDesktop(pageImage, left, top, desktop = desktopScreenshot()) {
-    const areas = letterAreas(desktop);
+export function compareWithDesktop(pageImage, left, top, desktop = desktopScreenshot(), moved = {}) {
+    const areas = letterAreas(desktop, moved);
     const inLetter = (x, y) => areas.some((a) => x >= a.x0 && x <= a.x1 && y >= a.y0 && y <= a.y1);
     const differing = [];
     for (let y = 0; y < canvasDesign.height; y++) {
@@ -157,4 +171,34 @@ export function describe({ differing, misplaced }) {
     const some = differing.slice(0, 5).map(({ x, y, got, want }) => `(${x}, ${y}) ${got} not ${want}`);
     return `${differing.length} canvas pixels differ${some.length ? ': ' + some.join('; ') : ''}`
         + (misplaced.length ? `; letters not as on the desktop: ${JSON.stringify(misplaced)}` : '');
+}
+
+// A pixel well inside the sector at A in the desktop's first canvas: the
+// page has drawn its canvas once it shows the same colour there.
+export function sectorProbe(desktop = desktopScreenshot()) {
+    const yellow = [255, 255, 0];
+    for (let y = 0; y < canvasDesign.height; y++) {
+        for (let x = 0; x < canvasDesign.width; x++) {
+            const around = [[0, 0], [-2, 0], [2, 0], [0, -2], [0, 2]];
+            if (around.every(([dx, dy]) => same(canvasPixel(desktop, canvasDesign.x, canvasDesign.y, x + dx, y + dy), yellow))) {
+                return { x, y, colour: yellow };
+            }
+        }
+    }
+    throw new Error('no sector at A in the desktop screenshot');
+}
+
+// The centre of the pixels of one colour in the canvas of a page's image,
+// in canvas pixels, for a canvas at this layout and device pixel ratio.
+export function colourCentre(image, layout, ratio, colour) {
+    let n = 0, sx = 0, sy = 0;
+    const k = layout.scale * ratio;
+    const x0 = Math.round((layout.left + canvasDesign.x * layout.scale) * ratio);
+    const y0 = Math.round((layout.top + canvasDesign.y * layout.scale) * ratio);
+    for (let y = y0; y < Math.min(image.height, y0 + canvasDesign.height * k); y++) {
+        for (let x = x0; x < Math.min(image.width, x0 + canvasDesign.width * k); x++) {
+            if (same(pixel(image, x, y), colour)) { n++; sx += x; sy += y; }
+        }
+    }
+    return n ? [(sx / n - x0) / k, (sy / n - y0) / k] : null;
 }

@@ -110,14 +110,14 @@ export async function screenshot(page) {
 }
 
 // Screenshots, one each frame, until one satisfies the condition.
-export async function waitForScreenshot(page, condition, { timeout = 20_000 } = {}) {
+export async function waitForScreenshot(page, condition, { timeout = 20_000, what = 'what was waited for' } = {}) {
     const end = Date.now() + timeout;
     let image;
     for (;;) {
         image = await screenshot(page);
         if (condition(image)) return image;
         if (Date.now() > end) {
-            const error = new Error('the page never showed what was waited for');
+            const error = new Error(`the page never showed ${what}`);
             error.image = image;
             throw error;
         }
