@@ -14,7 +14,10 @@ packages=(
     libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils
     libbenchmark-dev
     lintian appstream reuse
+    chromium
 )
+# The browser tests' driver runs on node; a node from elsewhere brings its own npm.
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -99,9 +99,10 @@ describe('the page alone', () => {
     });
 });
 
-// The desktop program's window after a drag, made by the desktop build.
+// The desktop program's window after a drag, made by the desktop build
+// (QUINTORA_DESKTOP names another).
 function desktopAfterDrag(from, to) {
-    const program = join(repo, 'build/quintora');
+    const program = process.env.QUINTORA_DESKTOP ?? join(repo, 'build/quintora');
     if (!existsSync(program)) throw new Error(`no desktop board at ${program}: scripts/build.sh build makes it`);
     const dir = mkdtempSync(join(tmpdir(), 'quintora-desktop-'));
     try {
