@@ -145,8 +145,10 @@ describe('what the user sees', () => {
             const image = await screenshot(page);
             const box = await canvasBox(page);
             const k = layout.scale * size.ratio;
-            assert.ok(Math.abs(box.width - canvasDesign.width * layout.scale) < 0.5, `canvas ${box.width} wide`);
-            assert.equal(box.backingWidth, Math.round(canvasDesign.width * k), 'the backing store is in device pixels');
+            assert.ok(Math.abs(box.width * size.ratio - canvasDesign.width * k) <= 1, `canvas ${box.width} wide`);
+            // One backing pixel per device pixel: the browser has nothing to resample.
+            assert.deepEqual([box.backingWidth, box.backingHeight],
+                [Math.round(box.width * size.ratio), Math.round(box.height * size.ratio)], 'the backing store is in device pixels');
             const x0 = Math.round(box.x * size.ratio), y0 = Math.round(box.y * size.ratio);
             const at = (x, y) => pixel(reference, canvasDesign.x + x, canvasDesign.y + y);
             const nearOverlay = (x, y) => {
@@ -156,7 +158,7 @@ describe('what the user sees', () => {
                 return false;
             };
             const wrong = [];
-            for (let dy = 0; dy < Math.floor(canvasDesign.height * k) && wrong.length < 20; dy++) {
+            for (let dy = 0; dy < Math.floor(canvasDesign.height * k); dy++) {
                 for (let dx = 0; dx < Math.floor(canvasDesign.width * k); dx++) {
                     const cx = [Math.floor(dx / k), Math.min(805, Math.floor((dx + 1) / k - 1e-9))];
                     const cy = [Math.floor(dy / k), Math.min(629, Math.floor((dy + 1) / k - 1e-9))];
@@ -172,7 +174,7 @@ describe('what the user sees', () => {
                 }
             }
             if (wrong.length) keep(`blocks-${size.width}x${size.height}@${size.ratio}`, image);
-            assert.deepEqual(wrong, []);
+            assert.equal(wrong.length, 0, `${wrong.length} device pixels blend or stray: ${wrong.slice(0, 5).join('; ')}`);
             await page.close();
         });
     }
@@ -211,6 +213,13 @@ describe('what the user sees', () => {
         });
     }
 
+    // Where the sector at A lies on the desktop after a drag of A from
+    // (400, 100) to (500, 300), made once for every size.
+    let draggedA;
+    const desktopCentre = () => {
+        draggedA ??= colourCentre(desktopAfterDrag([400, 100], [500, 300]), { scale: 1, left: 0, top: 0 }, 1, yellow);
+        return draggedA;
+    };
     const dragSizes = [
         { name: '917 × 687', width: 917, height: 687, ratio: 1 },
         { name: 's = 2', width: 1834, height: 1374, ratio: 1 },
@@ -220,15 +229,17 @@ describe('what the user sees', () => {
     ];
     for (const size of dragSizes) {
         test(`a drag lands under the pointer: ${size.name}`, pending('scales its canvas'), async () => {
+            const want = desktopCentre();
             const { page, layout } = await openBoard(size);
-            const start = colourCentre(await screenshot(page), layout, size.ratio, yellow);
             const path = Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 400 + i * 5, 100 + i * 10));
             await mouseDrag(page, path);
-            const moved = await waitForScreenshot(page, (image) => {
-                const c = colourCentre(image, layout, size.ratio, yellow);
-                return c && Math.hypot(c[0] - start[0] - 100, c[1] - start[1] - 200) < 3;
-            }).then(() => true, () => false);
-            assert.ok(moved, 'the sector at A moved with the pointer by (100, 200) canvas pixels');
+            let got;
+            await waitForScreenshot(page, (image) => {
+                got = colourCentre(image, layout, size.ratio, yellow);
+                return got && Math.hypot(got[0] - want[0], got[1] - want[1]) < 1;
+            }, { what: 'the sector at A where the desktop has it' }).catch(() => {
+                assert.fail(`the sector at A is centred at ${got}, on the desktop at ${want}`);
+            });
             await page.close();
         });
     }

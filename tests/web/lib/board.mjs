@@ -74,13 +74,11 @@ export function canvasPoint(layout, x, y) {
     ];
 }
 
-// The board's canvas element and its place in CSS pixels.
+// The board's canvas element (the largest) and its place in CSS pixels.
 export async function canvasBox(page) {
     return page.evaluate(() => {
-        const canvases = [...document.querySelectorAll('canvas')];
-        const canvas = document.getElementById('gamen') ?? canvases.sort((a, b) =>
-            b.getBoundingClientRect().width * b.getBoundingClientRect().height
-            - a.getBoundingClientRect().width * a.getBoundingClientRect().height)[0];
+        const area = (e) => e.getBoundingClientRect().width * e.getBoundingClientRect().height;
+        const canvas = [...document.querySelectorAll('canvas')].sort((a, b) => area(b) - area(a))[0];
         if (!canvas) return null;
         const { x, y, width, height } = canvas.getBoundingClientRect();
         return { x, y, width, height, backingWidth: canvas.width, backingHeight: canvas.height, ratio: devicePixelRatio };
