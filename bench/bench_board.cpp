@@ -66,7 +66,7 @@ struct Board
 void Floor_copyImage(benchmark::State &state)
 {
     Board board;
-    const QImage &image = board.form.gamen->canvas().image();
+    const QImage &image = board.form.gamen->canvasImage();
     std::vector<uchar> copy(size_t(image.sizeInBytes()));
     for (auto _ : state) {
         std::memcpy(copy.data(), image.constBits(), copy.size());

@@ -8,18 +8,11 @@
 #include <algorithm>
 
 Canvas::Canvas()
-    : m_image(Width, Height, QImage::Format_RGB32)
+    : m_image(Width, Height, QBColor(Palette::Green))
+    , m_bits(m_image.bits())
     , m_back(QBColor(Palette::Green))
     , m_fill(Width, Height)
 {
-    m_image.fill(m_back);
-    beginDrawing();
-}
-
-void Canvas::beginDrawing()
-{
-    // bits() detaches a copy someone may hold, so take it afresh per operation.
-    m_bits = reinterpret_cast<QRgb *>(m_image.bits());
 }
 
 void Canvas::endDrawing()
@@ -33,11 +26,10 @@ void Canvas::endDrawing()
 
 void Canvas::clear()
 {
-    beginDrawing();
     m_toClear.take([&](int y, int x0, int x1) {
-        QRgb *dst = row(y) + x0;
+        Rgb *dst = row(y) + x0;
         if (m_pictureBits)
-            std::copy_n(m_pictureBits + qsizetype(y) * Width + x0, x1 - x0 + 1, dst);
+            std::copy_n(m_pictureBits + std::ptrdiff_t(y) * Width + x0, x1 - x0 + 1, dst);
         else
             Pixels::fillRun(dst, x1 - x0 + 1, m_back);
         m_touched.markSpan(y, x0, x1);
@@ -45,9 +37,9 @@ void Canvas::clear()
     endDrawing();
 }
 
-void Canvas::copySpan(int y, int x0, int x1, QRgb *to) const
+void Canvas::copySpan(int y, int x0, int x1, Rgb *to) const
 {
-    const QRgb *from = m_bits + qsizetype(y) * Width;
+    const Rgb *from = m_bits + std::ptrdiff_t(y) * Width;
     if (isClearSpan(y, x0, x1)) {
         Pixels::fillRun(to, x1 - x0 + 1, m_back);
         return;
@@ -70,26 +62,25 @@ void Canvas::copySpan(int y, int x0, int x1, QRgb *to) const
 
 void Canvas::takePicture()
 {
-    m_picture = m_image.copy();
-    m_pictureBits = reinterpret_cast<const QRgb *>(m_picture->constBits());
+    m_picture = m_image;
+    m_pictureBits = m_picture->bits();
     // The image now equals what a clear brings back. What differed from the
     // old clear may still differ from what the screen shows.
     addMarkedTiles(m_shown, nullptr);
     m_toClear.reset();
 }
 
-void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour)
+void Canvas::line(float x1, float y1, float x2, float y2, Rgb colour)
 {
-    line(x1, y1, x2, y2, colour, QRect(0, 0, Width, Height));
+    line(x1, y1, x2, y2, colour, Rect(0, 0, Width, Height));
 }
 
-void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour, const QRect &within)
+void Canvas::line(float x1, float y1, float x2, float y2, Rgb colour, const Rect &within)
 {
-    const QRect r = within & QRect(0, 0, Width, Height);
+    const Rect r = within & Rect(0, 0, Width, Height);
     if (r.isEmpty())
         return;
     const Clip clip{ r.left(), r.top(), r.right(), r.bottom() };
-    beginDrawing();
     if (m_drawWidth <= 1)
         thinLine(x1, y1, x2, y2, colour, clip);
     else
@@ -97,16 +88,14 @@ void Canvas::line(float x1, float y1, float x2, float y2, QRgb colour, const QRe
     endDrawing();
 }
 
-void Canvas::circle(float x, float y, float radius, QRgb colour)
+void Canvas::circle(float x, float y, float radius, Rgb colour)
 {
-    beginDrawing();
     drawCircle(x, y, radius, colour);
     endDrawing();
 }
 
-bool Canvas::floodFill(int x, int y, QRgb border)
+bool Canvas::floodFill(int x, int y, Rgb border)
 {
-    beginDrawing();
     const bool painted = m_fill.fill(m_bits, x, y, border, m_fillColor);
     if (painted) {
         // Inside the image already; the screen is told the fill's box once.

@@ -5,13 +5,15 @@
 
 #include "CellMask.h"
 #include "FloodFill.h"
+#include "Image.h"
 #include "PixelMask.h"
 #include "Pixels.h"
-
-#include <QImage>
-#include <QRegion>
+#include "Rect.h"
+#include "Rgb.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -35,25 +37,25 @@ public:
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
 
-    const QImage &image() const { return m_image; }
+    const Image &image() const { return m_image; }
     // Pixels x0..x1 of row y into `to`, the same as reading the image. Where
     // nothing differs from a clear the back colour is written without reading
     // it, so that showing a moved line touches the image only where there is
     // something under it.
-    void copySpan(int y, int x0, int x1, QRgb *to) const;
+    void copySpan(int y, int x0, int x1, Rgb *to) const;
     // Whether pixels x0..x1 of row y are all the back colour, by the clear
     // marks alone; false when that is not known.
     bool isClearSpan(int y, int x0, int x1) const { return !m_pictureBits && !m_toClear.mayHold(y, x0, x1); }
-    QRgb backColour() const { return m_back; }
+    Rgb backColour() const { return m_back; }
 
     // Back colour everywhere, or the persistent picture once there is one.
     void clear();
-    void line(float x1, float y1, float x2, float y2, QRgb colour);
+    void line(float x1, float y1, float x2, float y2, Rgb colour);
     // Only the pixels of that same segment that lie inside `within`.
-    void line(float x1, float y1, float x2, float y2, QRgb colour, const QRect &within);
-    void circle(float x, float y, float radius, QRgb colour);
+    void line(float x1, float y1, float x2, float y2, Rgb colour, const Rect &within);
+    void circle(float x, float y, float radius, Rgb colour);
     // Border-mode fill, 4-connected; false when the seed is outside or on the border.
-    bool floodFill(int x, int y, QRgb border);
+    bool floodFill(int x, int y, Rgb border);
     void takePicture();
     bool hasPicture() const { return m_picture.has_value(); }
 
@@ -61,60 +63,57 @@ public:
     void setDrawWidth(int width) { m_drawWidth = width < 1 ? 1 : width; }
     FillStyle fillStyle() const { return m_fillStyle; }
     void setFillStyle(FillStyle style) { m_fillStyle = style; }
-    QRgb fillColor() const { return m_fillColor; }
-    void setFillColor(QRgb colour) { m_fillColor = colour; }
+    Rgb fillColor() const { return m_fillColor; }
+    void setFillColor(Rgb colour) { m_fillColor = colour; }
 
     // Set at start-up with the other settings; no operation reads them, since
     // text is never drawn into the image.
-    QRgb foreColor() const { return m_foreColor; }
-    void setForeColor(QRgb colour) { m_foreColor = colour; }
+    Rgb foreColor() const { return m_foreColor; }
+    void setForeColor(Rgb colour) { m_foreColor = colour; }
     int fontSize() const { return m_fontSize; }
     void setFontSize(int points) { m_fontSize = points; }
 
     // The screen's grid: tiles 8 pixels wide and 16 high over the canvas.
     using Tiles = CellMask<Width, Height, 4>;
 
-    // The pixels that may have changed since the last call, in tiles; the
-    // second form adds them to `into`.
-    QRegion takeChangedRegion();
+    // Adds to `into` the tiles whose pixels may have changed since the last call.
     void takeChangedTiles(Tiles &into);
-    // Called when the image first changes after takeChangedRegion().
+    // Called when the image first changes after takeChangedTiles().
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
 
 private:
     // Clear tracking by the pixel. The screen needs the tiles where a pixel
-    // differs from a clear now or did at the last takeChangedRegion(), but
+    // differs from a clear now or did at the last takeChangedTiles(), but
     // only where something was drawn since: anything else is as it was shown.
     using ClearMask = PixelMask<Width, Height>;
     using ScreenMask = Tiles;
     using Clip = Pixels::Clip;
     static constexpr Clip WholeImage{ 0, 0, Width - 1, Height - 1 };
 
-    QRgb *row(int y) { return m_bits + qsizetype(y) * Width; }
-    void beginDrawing();
+    Rgb *row(int y) { return m_bits + std::ptrdiff_t(y) * Width; }
     void endDrawing();
     // How a write changes the clear marks: the back colour while there is no
     // picture unmarks, any other colour marks, and over a picture it depends
     // on the picture's pixel.
     enum class Ink { Back, Other, OverPicture };
-    Ink inkOf(QRgb colour) const { return m_pictureBits ? Ink::OverPicture : colour == m_back ? Ink::Back : Ink::Other; }
+    Ink inkOf(Rgb colour) const { return m_pictureBits ? Ink::OverPicture : colour == m_back ? Ink::Back : Ink::Other; }
     // A pixel inside the image. A pixel that now equals what a clear gives
     // needs no clearing any more: a border drawn and erased again leaves
     // nothing to clear.
-    template<Ink ink> void put(int x, int y, QRgb colour)
+    template<Ink ink> void put(int x, int y, Rgb colour)
     {
-        m_bits[qsizetype(y) * Width + x] = colour;
+        m_bits[std::ptrdiff_t(y) * Width + x] = colour;
         if constexpr (ink == Ink::Back)
             m_toClear.unset(x, y);
         else if constexpr (ink == Ink::Other)
             m_toClear.set(x, y);
-        else if (m_pictureBits[qsizetype(y) * Width + x] != colour)
+        else if (m_pictureBits[std::ptrdiff_t(y) * Width + x] != colour)
             m_toClear.set(x, y);
         else
             m_toClear.unset(x, y);
     }
     // Runs f with the ink of the colour as a compile-time value.
-    template<typename F> void withInk(QRgb colour, F f)
+    template<typename F> void withInk(Rgb colour, F f)
     {
         switch (inkOf(colour)) {
         case Ink::Back:
@@ -138,7 +137,7 @@ private:
         }
     }
     // Pixels x0..x1 of row y, as far as they lie inside the clip.
-    void span(int y, int x0, int x1, QRgb colour, const Clip &clip = WholeImage)
+    void span(int y, int x0, int x1, Rgb colour, const Clip &clip = WholeImage)
     {
         if (y < clip.y0 || y > clip.y1)
             return;
@@ -151,7 +150,7 @@ private:
         markClear(y, x0, x1, colour);
     }
     // The clear marks of pixels x0..x1 of row y, just painted in `colour`.
-    void markClear(int y, int x0, int x1, QRgb colour)
+    void markClear(int y, int x0, int x1, Rgb colour)
     {
         if (m_pictureBits || colour != m_back)
             m_toClear.setSpan(y, x0, x1);
@@ -160,33 +159,33 @@ private:
     }
 
     // Lines.cpp
-    void thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
-    void wideLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip);
+    void thinLine(float x1, float y1, float x2, float y2, Rgb colour, const Clip &clip);
+    void wideLine(float x1, float y1, float x2, float y2, Rgb colour, const Clip &clip);
 
     // Circles.cpp
-    void drawCircle(float x, float y, float radius, QRgb colour);
-    void solidDisc(qint64 cx, qint64 cy, qint64 r);
-    void thinRing(qint64 cx, qint64 cy, qint64 r, QRgb colour);
-    void wideRing(qint64 cx, qint64 cy, qint64 r, QRgb colour);
-    template<Ink ink, typename Int, bool clipped> void ring(Int cx, Int cy, Int r, QRgb colour);
+    void drawCircle(float x, float y, float radius, Rgb colour);
+    void solidDisc(std::int64_t cx, std::int64_t cy, std::int64_t r);
+    void thinRing(std::int64_t cx, std::int64_t cy, std::int64_t r, Rgb colour);
+    void wideRing(std::int64_t cx, std::int64_t cy, std::int64_t r, Rgb colour);
+    template<Ink ink, typename Int, bool clipped> void ring(Int cx, Int cy, Int r, Rgb colour);
 
     // ChangeTracking.cpp: adds the tiles holding marked pixels, in the tile
     // rows where `rows` has any.
     void addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const;
 
-    QImage m_image;
-    QRgb *m_bits = nullptr;
-    std::optional<QImage> m_picture;
-    const QRgb *m_pictureBits = nullptr;
-    QRgb m_back;
+    Image m_image;
+    Rgb *m_bits = nullptr;
+    std::optional<Image> m_picture;
+    const Rgb *m_pictureBits = nullptr;
+    Rgb m_back;
     int m_drawWidth = 1;
     FillStyle m_fillStyle = FillStyle::Transparent;
-    QRgb m_fillColor = 0;
-    QRgb m_foreColor = 0xff000000;
+    Rgb m_fillColor = 0;
+    Rgb m_foreColor = 0xff000000;
     int m_fontSize = 9;
 
     // Pixels that may differ from what a clear gives (every pixel that does is
-    // marked); tiles drawn into since takeChangedRegion(); tiles that may have
+    // marked); tiles drawn into since takeChangedTiles(); tiles that may have
     // held marked pixels at that time.
     ClearMask m_toClear;
     ScreenMask m_touched;

@@ -3,15 +3,14 @@
 
 #pragma once
 
+#include "Rect.h"
 #include "SpanBits.h"
-
-#include <QList>
-#include <QRect>
-#include <QRegion>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // One bit per cell of a grid over a W x H image; cells are 8 pixels wide and
 // 2^HeightShift pixels high. Marking is a few instructions, so it can run per
@@ -40,7 +39,7 @@ public:
         m_any = true;
     }
     void markSpan(int y, int x0, int x1) { markCells(y >> HeightShift, x0 >> 3, x1 >> 3); }
-    void markRect(const QRect &r) { markBox(r.left(), r.top(), r.right(), r.bottom()); }
+    void markRect(const Rect &r) { markBox(r.left(), r.top(), r.right(), r.bottom()); }
     // Inclusive pixel bounds; clipped to the image here.
     void markBox(int x0, int y0, int x1, int y1)
     {
@@ -71,21 +70,21 @@ public:
 
     void unite(const CellMask &other)
     {
-        for (size_t i = 0; i < m_bits.size(); ++i)
+        for (std::size_t i = 0; i < m_bits.size(); ++i)
             m_bits[i] |= other.m_bits[i];
         m_any = m_any || other.m_any;
     }
     void intersect(const CellMask &other)
     {
         bool any = false;
-        for (size_t i = 0; i < m_bits.size(); ++i)
+        for (std::size_t i = 0; i < m_bits.size(); ++i)
             any |= (m_bits[i] &= other.m_bits[i]) != 0;
         m_any = any;
     }
     void subtract(const CellMask &other)
     {
         bool any = false;
-        for (size_t i = 0; i < m_bits.size(); ++i)
+        for (std::size_t i = 0; i < m_bits.size(); ++i)
             any |= (m_bits[i] &= ~other.m_bits[i]) != 0;
         m_any = any;
     }
@@ -96,20 +95,21 @@ public:
         m_any = false;
     }
 
-    // The marked cells as pixels, clipped to the image. Rows of cells marked
-    // alike become one band, so a tall box stays one rectangle.
-    QRegion region() const
+    // The marked cells as pixels, clipped to the image, row by row and left to
+    // right. Rows of cells marked alike become one band, so a tall box stays
+    // one rectangle.
+    std::vector<Rect> rects() const
     {
-        QList<QRect> rects;
+        std::vector<Rect> rects;
         rects.reserve(64);
-        qsizetype bandStart = 0;
+        std::size_t bandStart = 0;
         int previousRow = -2;
         for (int row = 0; row < Rows && m_any; ++row) {
             if (!rowAny(row))
                 continue;
             const int y0 = row * CellHeight, h = std::min(CellHeight, H - y0);
             if (previousRow == row - 1 && sameRow(row, previousRow)) {
-                for (qsizetype i = bandStart; i < rects.size(); ++i)
+                for (std::size_t i = bandStart; i < rects.size(); ++i)
                     rects[i].setBottom(y0 + h - 1);
                 previousRow = row;
                 continue;
@@ -124,13 +124,11 @@ public:
                     break;
                 const int last = std::min(nextSet(w, first, false), Columns) - 1;
                 const int x0 = first * CellWidth;
-                rects.append(QRect(x0, y0, std::min((last + 1) * CellWidth, W) - x0, h));
+                rects.emplace_back(x0, y0, std::min((last + 1) * CellWidth, W) - x0, h);
                 c = last + 1;
             }
         }
-        QRegion r;
-        r.setRects(rects.constData(), int(rects.size()));
-        return r;
+        return rects;
     }
 
 private:

@@ -7,11 +7,12 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 // Bit k set when byte k of w has any bit set.
-quint64 nonZeroBytes(quint64 w)
+std::uint64_t nonZeroBytes(std::uint64_t w)
 {
     w |= w >> 4;
     w |= w >> 2;
@@ -28,22 +29,15 @@ void Canvas::addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const
         if (rows && !rows->rowAny(tr))
             continue;
         // The tile row's pixel rows folded into one, then a bit per 8 pixels.
-        quint64 folded[ClearMask::WordsPerRow] = {};
+        std::uint64_t folded[ClearMask::WordsPerRow] = {};
         const int yEnd = std::min((tr + 1) * ScreenMask::CellHeight, Height);
         for (int y = tr * ScreenMask::CellHeight; y < yEnd; ++y)
-            m_toClear.forEachWord(y, [&](int word, quint64 bits) { folded[word] |= bits; });
+            m_toClear.forEachWord(y, [&](int word, std::uint64_t bits) { folded[word] |= bits; });
         for (int word = 0; word < ClearMask::WordsPerRow; ++word) {
             if (folded[word])
                 to.markWord(tr, word >> 3, nonZeroBytes(folded[word]) << ((word * 8) & 63));
         }
     }
-}
-
-QRegion Canvas::takeChangedRegion()
-{
-    Tiles tiles;
-    takeChangedTiles(tiles);
-    return tiles.region();
 }
 
 void Canvas::takeChangedTiles(Tiles &into)

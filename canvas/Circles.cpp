@@ -5,15 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using Pixels::toPixel;
 
 namespace {
 
 // A column just outside the image stands for everything beyond it.
-int clampX(qint64 v)
+int clampX(std::int64_t v)
 {
-    return int(std::clamp<qint64>(v, -1, Canvas::Width));
+    return int(std::clamp<std::int64_t>(v, -1, Canvas::Width));
 }
 
 // Midpoint circle: calls plot(dx, dy) for the offsets of a closed 8-connected
@@ -42,11 +43,11 @@ template<typename Int, typename Plot> void midpointCircle(Int r, Plot plot)
 
 } // namespace
 
-void Canvas::drawCircle(float x, float y, float radius, QRgb colour)
+void Canvas::drawCircle(float x, float y, float radius, Rgb colour)
 {
-    const qint64 cx = toPixel(x), cy = toPixel(y);
-    const qint64 r = std::max<qint64>(0, toPixel(radius));
-    const qint64 reach = r + m_drawWidth;
+    const std::int64_t cx = toPixel(x), cy = toPixel(y);
+    const std::int64_t r = std::max<std::int64_t>(0, toPixel(radius));
+    const std::int64_t reach = r + m_drawWidth;
     if (cx + reach < 0 || cx - reach >= Width || cy + reach < 0 || cy - reach >= Height)
         return;
     if (m_fillStyle == FillStyle::Solid)
@@ -57,15 +58,15 @@ void Canvas::drawCircle(float x, float y, float radius, QRgb colour)
         wideRing(cx, cy, r, colour);
 }
 
-void Canvas::solidDisc(qint64 cx, qint64 cy, qint64 r)
+void Canvas::solidDisc(std::int64_t cx, std::int64_t cy, std::int64_t r)
 {
-    for (qint64 dy = std::max(-r, -cy); dy <= std::min(r, Height - 1 - cy); ++dy) {
-        const qint64 h = qint64(std::floor(std::sqrt(double(r * r - dy * dy))));
+    for (std::int64_t dy = std::max(-r, -cy); dy <= std::min(r, Height - 1 - cy); ++dy) {
+        const std::int64_t h = std::int64_t(std::floor(std::sqrt(double(r * r - dy * dy))));
         span(int(cy + dy), clampX(cx - h), clampX(cx + h), m_fillColor);
     }
 }
 
-template<Canvas::Ink ink, typename Int, bool clipped> void Canvas::ring(Int cx, Int cy, Int r, QRgb colour)
+template<Canvas::Ink ink, typename Int, bool clipped> void Canvas::ring(Int cx, Int cy, Int r, Rgb colour)
 {
     midpointCircle<Int>(r, [&](Int dx, Int dy) {
         const Int px = cx + dx, py = cy + dy;
@@ -74,7 +75,7 @@ template<Canvas::Ink ink, typename Int, bool clipped> void Canvas::ring(Int cx, 
     });
 }
 
-void Canvas::thinRing(qint64 cx, qint64 cy, qint64 r, QRgb colour)
+void Canvas::thinRing(std::int64_t cx, std::int64_t cy, std::int64_t r, Rgb colour)
 {
     if (cx + r < 0 || cx - r >= Width || cy + r < 0 || cy - r >= Height)
         return;
@@ -84,30 +85,30 @@ void Canvas::thinRing(qint64 cx, qint64 cy, qint64 r, QRgb colour)
     withInk(colour, [&](auto ink) {
         constexpr Ink I = decltype(ink)::value;
         if (r > Width + Height)
-            ring<I, qint64, true>(cx, cy, r, colour);
+            ring<I, std::int64_t, true>(cx, cy, r, colour);
         else if (inside)
             ring<I, int, false>(int(cx), int(cy), int(r), colour);
         else
             ring<I, int, true>(int(cx), int(cy), int(r), colour);
     });
-    const qint64 x0 = std::max<qint64>(cx - r, 0), x1 = std::min<qint64>(cx + r, Width - 1);
-    const qint64 y0 = std::max<qint64>(cy - r, 0), y1 = std::min<qint64>(cy + r, Height - 1);
-    m_touched.markRect(QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1))));
+    const std::int64_t x0 = std::max<std::int64_t>(cx - r, 0), x1 = std::min<std::int64_t>(cx + r, Width - 1);
+    const std::int64_t y0 = std::max<std::int64_t>(cy - r, 0), y1 = std::min<std::int64_t>(cy + r, Height - 1);
+    m_touched.markRect(Rect(Point{ int(x0), int(y0) }, Point{ int(x1), int(y1) }));
 }
 
 // The pixels whose centres lie in the band from half the width inside the
 // radius to half the width outside it.
-void Canvas::wideRing(qint64 cx, qint64 cy, qint64 r, QRgb colour)
+void Canvas::wideRing(std::int64_t cx, std::int64_t cy, std::int64_t r, Rgb colour)
 {
     const int w = m_drawWidth;
     const double ro = r + w / 2.0, ri = r - w / 2.0;
-    const qint64 reachY = qint64(std::ceil(ro));
-    for (qint64 dy = std::max(-reachY, -cy); dy <= std::min(reachY, Height - 1 - cy); ++dy) {
+    const std::int64_t reachY = std::int64_t(std::ceil(ro));
+    for (std::int64_t dy = std::max(-reachY, -cy); dy <= std::min(reachY, Height - 1 - cy); ++dy) {
         if (std::abs(double(dy)) >= ro)
             continue;
-        const qint64 outer = qint64(std::ceil(std::sqrt(ro * ro - double(dy * dy)))) - 1;
-        const qint64 inner = (ri > 0 && std::abs(double(dy)) < ri)
-                ? qint64(std::ceil(std::sqrt(ri * ri - double(dy * dy)))) - 1
+        const std::int64_t outer = std::int64_t(std::ceil(std::sqrt(ro * ro - double(dy * dy)))) - 1;
+        const std::int64_t inner = (ri > 0 && std::abs(double(dy)) < ri)
+                ? std::int64_t(std::ceil(std::sqrt(ri * ri - double(dy * dy)))) - 1
                 : -1;
         const int y = int(cy + dy);
         if (inner < 0) {

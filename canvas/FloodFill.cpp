@@ -16,7 +16,7 @@ FloodFill::FloodFill(int width, int height)
 {
 }
 
-bool FloodFill::fill(QRgb *bits, int x, int y, QRgb border, QRgb colour)
+bool FloodFill::fill(Rgb *bits, int x, int y, Rgb border, Rgb colour)
 {
     m_bits = bits;
     if (unsigned(x) >= unsigned(m_width) || unsigned(y) >= unsigned(m_height) || row(y)[x] == border)
@@ -65,7 +65,7 @@ const FloodFill::Run *FloodFill::filledRunAt(int x, int y) const
 // The seed's stretch between border pixels, then seeds for the rows above and below.
 void FloodFill::paintStretch(const Seed &seed)
 {
-    QRgb *line = row(seed.y);
+    Rgb *line = row(seed.y);
     const auto before = std::make_reverse_iterator(line + seed.x);
     const int xl = int(std::find(before, std::make_reverse_iterator(line), m_border).base() - line);
     const int xr = seed.right >= 0 ? seed.right : int(std::find(line + seed.x + 1, line + m_width, m_border) - line) - 1;
@@ -94,12 +94,12 @@ void FloodFill::addRun(int y, int x0, int x1)
 // A seed for each stretch of row y that touches x0..x1 and is not filled yet.
 void FloodFill::seedRow(int y, int x0, int x1)
 {
-    const QRgb border = m_border;
-    const QRgb *next = row(y);
-    const QRgb *end = next + x1 + 1;
-    const QRgb *q = next + x0;
+    const Rgb border = m_border;
+    const Rgb *next = row(y);
+    const Rgb *end = next + x1 + 1;
+    const Rgb *q = next + x0;
     while (true) {
-        q = std::find_if(q, end, [border](QRgb c) { return c != border; });
+        q = std::find_if(q, end, [border](Rgb c) { return c != border; });
         if (q == end)
             break;
         const int i = int(q - next);

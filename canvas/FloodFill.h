@@ -3,8 +3,11 @@
 
 #pragma once
 
-#include <QRect>
-#include <QRgb>
+#include "Rect.h"
+#include "Rgb.h"
+
+#include <cstddef>
+#include <cstdint>
 
 #include <vector>
 
@@ -18,7 +21,7 @@ public:
 
     // `bits` holds the image's rows one after the other. False, painting
     // nothing, when the seed lies outside or on the border.
-    bool fill(QRgb *bits, int x, int y, QRgb border, QRgb colour);
+    bool fill(Rgb *bits, int x, int y, Rgb border, Rgb colour);
 
     // The stretches the last fill painted, and their box.
     template<typename F> void forEachRun(F f) const
@@ -26,7 +29,7 @@ public:
         for (const Run &run : m_runs)
             f(run.y, run.x0, run.x1);
     }
-    QRect box() const { return QRect(QPoint(m_box[0], m_box[1]), QPoint(m_box[2], m_box[3])); }
+    Rect box() const { return Rect(Point{ m_box[0], m_box[1] }, Point{ m_box[2], m_box[3] }); }
 
 private:
     // The fill's runs so far, listed per row; a row's list counts only when
@@ -41,7 +44,7 @@ private:
         int right; // the stretch's last pixel when already known, else -1
     };
 
-    QRgb *row(int y) const { return m_bits + qsizetype(y) * m_width; }
+    Rgb *row(int y) const { return m_bits + std::ptrdiff_t(y) * m_width; }
     void startGeneration();
     const Run *filledRunAt(int x, int y) const;
     void paintStretch(const Seed &seed);
@@ -50,13 +53,13 @@ private:
 
     const int m_width;
     const int m_height;
-    QRgb *m_bits = nullptr;
-    QRgb m_border = 0;
-    QRgb m_colour = 0;
+    Rgb *m_bits = nullptr;
+    Rgb m_border = 0;
+    Rgb m_colour = 0;
     int m_box[4] = {};
     std::vector<Run> m_runs;
     std::vector<int> m_rowFirstRun;
-    std::vector<quint32> m_rowStamp;
-    quint32 m_generation = 0;
+    std::vector<std::uint32_t> m_rowStamp;
+    std::uint32_t m_generation = 0;
     std::vector<Seed> m_stack;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -20,24 +21,24 @@ namespace {
 struct Walk
 {
     bool xMajor;
-    qint64 m0, n0, sm, sn, am, an;
-    qint64 lo, hi;
+    std::int64_t m0, n0, sm, sn, am, an;
+    std::int64_t lo, hi;
 
-    qint64 offset(qint64 i) const { return am == 0 ? 0 : (2 * i * an + am) / (2 * am); }
+    std::int64_t offset(std::int64_t i) const { return am == 0 ? 0 : (2 * i * an + am) / (2 * am); }
     // The first step whose offset reaches k, for k >= 1 (and an > 0).
-    qint64 firstStepOf(qint64 k) const { return ((2 * k - 1) * am + 2 * an - 1) / (2 * an); }
-    QPoint pixel(qint64 m, qint64 n) const { return xMajor ? QPoint(int(m), int(n)) : QPoint(int(n), int(m)); }
-    QPoint step(qint64 i) const { return pixel(m0 + sm * i, n0 + sn * offset(i)); }
+    std::int64_t firstStepOf(std::int64_t k) const { return ((2 * k - 1) * am + 2 * an - 1) / (2 * an); }
+    Point pixel(std::int64_t m, std::int64_t n) const { return xMajor ? Point{ int(m), int(n) } : Point{ int(n), int(m) }; }
+    Point step(std::int64_t i) const { return pixel(m0 + sm * i, n0 + sn * offset(i)); }
 };
 
 Walk walkOf(float fx1, float fy1, float fx2, float fy2)
 {
-    const qint64 x0 = toPixel(fx1), y0 = toPixel(fy1), x1 = toPixel(fx2), y1 = toPixel(fy2);
+    const std::int64_t x0 = toPixel(fx1), y0 = toPixel(fy1), x1 = toPixel(fx2), y1 = toPixel(fy2);
     Walk w;
     w.xMajor = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
     w.m0 = w.xMajor ? x0 : y0;
     w.n0 = w.xMajor ? y0 : x0;
-    const qint64 dm = w.xMajor ? x1 - x0 : y1 - y0, dn = w.xMajor ? y1 - y0 : x1 - x0;
+    const std::int64_t dm = w.xMajor ? x1 - x0 : y1 - y0, dn = w.xMajor ? y1 - y0 : x1 - x0;
     w.sm = dm < 0 ? -1 : 1;
     w.sn = dn < 0 ? -1 : 1;
     w.am = std::llabs(dm);
@@ -51,8 +52,8 @@ Walk walkOf(float fx1, float fy1, float fx2, float fy2)
 // directly at the edge makes a far vertex cost no more than a near one.
 bool clipWalk(Walk &w, const Clip &clip)
 {
-    const qint64 majorLo = w.xMajor ? clip.x0 : clip.y0, majorHi = w.xMajor ? clip.x1 : clip.y1;
-    const qint64 minorLo = w.xMajor ? clip.y0 : clip.x0, minorHi = w.xMajor ? clip.y1 : clip.x1;
+    const std::int64_t majorLo = w.xMajor ? clip.x0 : clip.y0, majorHi = w.xMajor ? clip.x1 : clip.y1;
+    const std::int64_t minorLo = w.xMajor ? clip.y0 : clip.x0, minorHi = w.xMajor ? clip.y1 : clip.x1;
     if (w.sm > 0) {
         w.lo = std::max(w.lo, majorLo - w.m0);
         w.hi = std::min(w.hi, majorHi - w.m0);
@@ -63,8 +64,8 @@ bool clipWalk(Walk &w, const Clip &clip)
     if (w.lo > w.hi)
         return false;
     // The minor offset grows with the step; keep the steps where it is inside too.
-    const qint64 minOffset = w.sn > 0 ? minorLo - w.n0 : w.n0 - minorHi;
-    const qint64 maxOffset = w.sn > 0 ? minorHi - w.n0 : w.n0 - minorLo;
+    const std::int64_t minOffset = w.sn > 0 ? minorLo - w.n0 : w.n0 - minorHi;
+    const std::int64_t maxOffset = w.sn > 0 ? minorHi - w.n0 : w.n0 - minorLo;
     if (w.offset(w.lo) < minOffset)
         w.lo = w.an == 0 ? w.hi + 1 : std::max(w.lo, w.firstStepOf(minOffset));
     if (w.lo > w.hi)
@@ -78,12 +79,12 @@ bool clipWalk(Walk &w, const Clip &clip)
 // pixels as offset(i), without a division per pixel.
 template<bool xMajor, typename Put> void walkSteps(const Walk &w, Put put)
 {
-    const qint64 twoAm = 2 * w.am, twoAn = 2 * w.an;
-    const qint64 start = 2 * w.lo * w.an + w.am;
-    qint64 rem = start % twoAm;
+    const std::int64_t twoAm = 2 * w.am, twoAn = 2 * w.an;
+    const std::int64_t start = 2 * w.lo * w.an + w.am;
+    std::int64_t rem = start % twoAm;
     int m = int(w.m0 + w.sm * w.lo), n = int(w.n0 + w.sn * (start / twoAm));
     const int stepM = int(w.sm), stepN = int(w.sn);
-    for (qint64 i = w.lo; i <= w.hi; ++i) {
+    for (std::int64_t i = w.lo; i <= w.hi; ++i) {
         if constexpr (xMajor)
             put(m, n);
         else
@@ -97,40 +98,41 @@ template<bool xMajor, typename Put> void walkSteps(const Walk &w, Put put)
 }
 
 // Calls put(x, y) for each pixel of the walk and gives their box.
-template<typename Put> QRect drawWalk(const Walk &w, Put put)
+template<typename Put> Rect drawWalk(const Walk &w, Put put)
 {
     if (w.am == 0) {
         put(int(w.m0), int(w.n0));
-        return QRect(w.pixel(w.m0, w.n0), QSize(1, 1));
+        const Point p = w.pixel(w.m0, w.n0);
+        return Rect(p, p);
     }
     if (w.xMajor)
         walkSteps<true>(w, put);
     else
         walkSteps<false>(w, put);
-    const QPoint first = w.step(w.lo), last = w.step(w.hi);
-    return QRect(QPoint(std::min(first.x(), last.x()), std::min(first.y(), last.y())),
-                 QPoint(std::max(first.x(), last.x()), std::max(first.y(), last.y())));
+    const Point first = w.step(w.lo), last = w.step(w.hi);
+    return Rect(Point{ std::min(first.x, last.x), std::min(first.y, last.y) },
+                Point{ std::max(first.x, last.x), std::max(first.y, last.y) });
 }
 
 // An x-major walk, visiting only the rows that hold marks. Row k starts at the
 // first step whose offset reaches k; each row's end is the next row's start.
 template<typename Mask, typename Put> void eraseRows(const Walk &w, const Mask &marks, Put put)
 {
-    const qint64 kFirst = w.offset(w.lo), kLast = w.offset(w.hi);
+    const std::int64_t kFirst = w.offset(w.lo), kLast = w.offset(w.hi);
     const int yA = int(w.n0 + w.sn * kFirst), yB = int(w.n0 + w.sn * kLast);
-    qint64 prevK = kFirst - 2, prevStart = 0, prevEnd = 0;
+    std::int64_t prevK = kFirst - 2, prevStart = 0, prevEnd = 0;
     marks.forRowsWithAny(std::min(yA, yB), std::max(yA, yB), [&](int y) {
-        const qint64 k = (y - w.n0) * w.sn;
-        const qint64 i0 = k == prevK + 1 ? prevEnd : k == kFirst ? w.lo : w.firstStepOf(k);
-        const qint64 end = k == prevK - 1 ? prevStart : k == kLast ? w.hi + 1 : w.firstStepOf(k + 1);
-        const qint64 i1 = end - 1;
+        const std::int64_t k = (y - w.n0) * w.sn;
+        const std::int64_t i0 = k == prevK + 1 ? prevEnd : k == kFirst ? w.lo : w.firstStepOf(k);
+        const std::int64_t end = k == prevK - 1 ? prevStart : k == kLast ? w.hi + 1 : w.firstStepOf(k + 1);
+        const std::int64_t i1 = end - 1;
         prevK = k;
         prevStart = i0;
         prevEnd = end;
         const int xa = int(w.m0 + w.sm * i0), xb = int(w.m0 + w.sm * i1);
         if (!marks.mayHold(y, std::min(xa, xb), std::max(xa, xb)))
             return;
-        for (qint64 i = i0; i <= i1; ++i)
+        for (std::int64_t i = i0; i <= i1; ++i)
             put(int(w.m0 + w.sm * i), y);
     });
 }
@@ -139,11 +141,11 @@ template<typename Mask, typename Put> void eraseRows(const Walk &w, const Mask &
 // the column is carried along between neighbouring marked rows.
 template<typename Mask, typename Put> void eraseColumn(const Walk &w, const Mask &marks, Put put)
 {
-    const qint64 twoAm = 2 * w.am, twoAn = 2 * w.an;
-    qint64 carried = -2, rem = 0, off = 0;
+    const std::int64_t twoAm = 2 * w.am, twoAn = 2 * w.an;
+    std::int64_t carried = -2, rem = 0, off = 0;
     const int yA = int(w.m0 + w.sm * w.lo), yB = int(w.m0 + w.sm * w.hi);
     marks.forRowsWithAny(std::min(yA, yB), std::max(yA, yB), [&](int y) {
-        const qint64 i = (y - w.m0) * w.sm;
+        const std::int64_t i = (y - w.m0) * w.sm;
         if (i == carried + 1) {
             rem += twoAn;
             const bool carry = rem >= twoAm;
@@ -155,7 +157,7 @@ template<typename Mask, typename Put> void eraseColumn(const Walk &w, const Mask
             rem += borrow ? twoAm : 0;
             off -= borrow ? 1 : 0;
         } else {
-            const qint64 num = 2 * i * w.an + w.am;
+            const std::int64_t num = 2 * i * w.an + w.am;
             off = num / twoAm;
             rem = num % twoAm;
         }
@@ -239,7 +241,7 @@ struct Stroke
 } // namespace
 
 // One pixel per step along the major axis: gap-free at any slope.
-void Canvas::thinLine(float x1, float y1, float x2, float y2, QRgb colour, const Clip &clip)
+void Canvas::thinLine(float x1, float y1, float x2, float y2, Rgb colour, const Clip &clip)
 {
     Walk walk = walkOf(x1, y1, x2, y2);
     if (!clipWalk(walk, clip))
@@ -257,7 +259,7 @@ void Canvas::thinLine(float x1, float y1, float x2, float y2, QRgb colour, const
 // The pixels whose centres lie within half the width of the segment: round
 // ends, so the segments of a stroke join without gaps. Even widths are centred
 // between pixels so that they come out exactly that many pixels across.
-void Canvas::wideLine(float fx1, float fy1, float fx2, float fy2, QRgb colour, const Clip &clip)
+void Canvas::wideLine(float fx1, float fy1, float fx2, float fy2, Rgb colour, const Clip &clip)
 {
     const double shift = (m_drawWidth % 2 == 0) ? -0.5 : 0.0;
     const Stroke stroke(toCoordinate(fx1) + shift, toCoordinate(fy1) + shift, toCoordinate(fx2) + shift,

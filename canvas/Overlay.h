@@ -5,16 +5,33 @@
 
 #include "Canvas.h"
 #include "CellMask.h"
+#include "Rect.h"
+#include "Rgb.h"
 
-#include <QRegion>
-#include <QRgb>
-
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class QPainter;
 class Overlay;
+
+// A segment at double precision, and an area by its four edges (right and
+// bottom included), for clipping the objects to what is shown.
+struct LineF
+{
+    double x1, y1, x2, y2;
+    double dx() const { return x2 - x1; }
+    double dy() const { return y2 - y1; }
+};
+struct AreaF
+{
+    double left, top, right, bottom;
+};
+
+// The part of a segment inside the area (Liang-Barsky), so far-off ends cost
+// nothing; none when it misses.
+std::optional<LineF> ClipLine(const LineF &line, const AreaF &area);
 
 // A straight line drawn above the retained image: a side of the star, a grid
 // line or an auxiliary line. It never touches the image.
@@ -25,7 +42,7 @@ public:
     float y1() const { return m_y1; }
     float x2() const { return m_x2; }
     float y2() const { return m_y2; }
-    QRgb color() const { return m_color; }
+    Rgb color() const { return m_color; }
     int width() const { return m_width; }
     bool isVisible() const { return m_visible; }
 
@@ -35,7 +52,7 @@ public:
     void setY2(float v) { change([&] { m_y2 = v; }); }
     void setStart(float x, float y) { change([&] { m_x1 = x; m_y1 = y; }); }
     void setEnd(float x, float y) { change([&] { m_x2 = x; m_y2 = y; }); }
-    void setColor(QRgb c) { change([&] { m_color = c; }); }
+    void setColor(Rgb c) { change([&] { m_color = c; }); }
     void setWidth(int w) { change([&] { m_width = w; }); }
     void setVisible(bool v) { if (v != m_visible) change([&] { m_visible = v; }); }
 
@@ -57,7 +74,7 @@ private:
     Overlay *m_owner;
     const LineObject *m_origin = nullptr;
     float m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
-    QRgb m_color = 0xff000000;
+    Rgb m_color = 0xff000000;
     int m_width = 1;
     bool m_visible = true;
 };
@@ -72,13 +89,15 @@ public:
     float width() const { return m_width; }
     float height() const { return m_height; }
     bool isVisible() const { return m_visible; }
+    Rgb outlineColor() const { return m_outline; }
+    int outlineWidth() const { return m_outlineWidth; }
 
     void setLeft(float v) { change([&] { m_left = v; }); }
     void setTop(float v) { change([&] { m_top = v; }); }
     void setWidth(float v) { change([&] { m_width = v; }); }
     void setHeight(float v) { change([&] { m_height = v; }); }
     void setVisible(bool v) { if (v != m_visible) change([&] { m_visible = v; }); }
-    void setOutlineColor(QRgb c) { change([&] { m_outline = c; }); }
+    void setOutlineColor(Rgb c) { change([&] { m_outline = c; }); }
     void setOutlineWidth(int w) { change([&] { m_outlineWidth = w; }); }
 
 private:
@@ -89,31 +108,39 @@ private:
 
     Overlay *m_owner;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
-    QRgb m_outline = 0xff000000;
+    Rgb m_outline = 0xff000000;
     int m_outlineWidth = 1;
     bool m_visible = true;
 };
 
 // The objects above the canvas image, in stacking order, and the part of the
-// canvas they need repainted. The bounds are at most the canvas's.
+// canvas they need repainted. The bounds are at most the canvas's. A front
+// end draws them at its own resolution; nothing here draws.
 class Overlay
 {
 public:
-    explicit Overlay(QRect bounds);
+    explicit Overlay(Rect bounds);
     ~Overlay();
+
+    Rect bounds() const { return m_bounds; }
+    // The area whose objects are drawn: the bounds and a margin, so that a
+    // wide line just outside still shows its edge.
+    AreaF paintArea() const;
 
     // A new line on top; with `lookOf`, an element of that line's array: it
     // takes its colour, width and ends, starts hidden and stacks with it.
     LineObject *addLine(const LineObject *lookOf = nullptr);
     ShapeObject *shape() { return m_shape.get(); }
+    const ShapeObject *shape() const { return m_shape.get(); }
     // Above the eraser cursor; hidden until shown.
     ShapeObject *marker() { return m_marker.get(); }
+    const ShapeObject *marker() const { return m_marker.get(); }
+    // The lines, bottom first.
+    std::size_t lineCount() const { return m_lines.size(); }
+    const LineObject &line(std::size_t i) const { return *m_lines[i]; }
 
-    // Paints the objects that reach into `region`; the painter is clipped to it.
-    void paint(QPainter &painter, const QRegion &region) const;
-
-    QRegion takeDirty();
-    // The same in tiles; they may reach past the bounds by less than a tile.
+    // Adds to `into` the tiles that need repainting since the last call; they
+    // may reach past the bounds by less than a tile.
     void takeDirtyTiles(Canvas::Tiles &into);
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
 
@@ -123,7 +150,7 @@ private:
     // Inclusive pixel bounds.
     void invalidate(double x0, double y0, double x1, double y1);
 
-    QRect m_bounds;
+    Rect m_bounds;
     std::vector<std::unique_ptr<LineObject>> m_lines;
     std::unique_ptr<ShapeObject> m_shape;
     std::unique_ptr<ShapeObject> m_marker;

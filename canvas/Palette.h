@@ -3,10 +3,10 @@
 
 #pragma once
 
-#include <QRgb>
+#include "Rgb.h"
 
 // The 16-colour palette by which every colour of the canvas is named.
-QRgb QBColor(int n);
+Rgb QBColor(int n);
 
 namespace Palette {
 constexpr int Black = 0;

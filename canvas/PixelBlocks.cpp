@@ -3,69 +3,59 @@
 
 #include "PixelBlocks.h"
 
-#include <QHash>
-#include <QImage>
-#include <QPainter>
-
-#include <algorithm>
-#include <map>
-#include <vector>
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
 struct Run
 {
     int x0, x1; // x1 past the end
-    QRgb colour;
+    Rgb colour;
     int y0; // first row of the rectangle the run belongs to
 };
 
+// Calls f(x0, x1, colour) for each run of equal pixels of a row, x1 past its end.
+template<typename F> void forEachRun(const Rgb *row, int w, F f)
+{
+    for (int x = 0; x < w;) {
+        int end = x + 1;
+        while (end < w && row[end] == row[x])
+            ++end;
+        f(x, end, row[x]);
+        x = end;
+    }
+}
+
 } // namespace
 
-void PaintPixelBlocks(QPainter &painter, const QImage &source)
+PixelBlocks GatherPixelBlocks(const Image &image)
 {
-    if (source.isNull())
-        return;
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    PixelBlocks blocks;
     const int w = image.width(), h = image.height();
 
-    // The commonest colour is laid down once, under everything else.
-    QHash<QRgb, qsizetype> count;
-    for (int y = 0; y < h; ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < w;) {
-            int end = x + 1;
-            while (end < w && row[end] == row[x])
-                ++end;
-            count[row[x]] += end - x;
-            x = end;
-        }
-    }
-    QRgb ground = 0;
-    qsizetype most = -1;
-    for (auto it = count.cbegin(); it != count.cend(); ++it) {
-        if (it.value() > most || (it.value() == most && it.key() < ground)) {
-            ground = it.key();
-            most = it.value();
+    std::unordered_map<Rgb, std::ptrdiff_t> count;
+    for (int y = 0; y < h; ++y)
+        forEachRun(image.row(y), w, [&](int x0, int x1, Rgb colour) { count[colour] += x1 - x0; });
+    std::ptrdiff_t most = -1;
+    for (const auto &[colour, n] : count) {
+        if (n > most || (n == most && colour < blocks.ground)) {
+            blocks.ground = colour;
+            most = n;
         }
     }
 
     // Runs of a row that repeat the row above exactly extend its rectangles.
-    std::map<QRgb, std::vector<QRect>> rects;
     std::vector<Run> open, next;
-    const auto close = [&](const Run &r, int yEnd) { rects[r.colour].emplace_back(r.x0, r.y0, r.x1 - r.x0, yEnd - r.y0); };
+    const auto close = [&](const Run &r, int yEnd) { blocks.rects[r.colour].emplace_back(r.x0, r.y0, r.x1 - r.x0, yEnd - r.y0); };
     for (int y = 0; y <= h; ++y) {
         next.clear();
         if (y < h) {
-            const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < w;) {
-                int end = x + 1;
-                while (end < w && row[end] == row[x])
-                    ++end;
-                if (row[x] != ground)
-                    next.push_back({ x, end, row[x], y });
-                x = end;
-            }
+            forEachRun(image.row(y), w, [&](int x0, int x1, Rgb colour) {
+                if (colour != blocks.ground)
+                    next.push_back({ x0, x1, colour, y });
+            });
         }
         auto above = open.begin();
         for (Run &r : next) {
@@ -78,14 +68,5 @@ void PaintPixelBlocks(QPainter &painter, const QImage &source)
             close(*above++, y);
         std::swap(open, next);
     }
-
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(0, 0, w, h), QColor::fromRgb(ground));
-    for (const auto &[colour, list] : rects) {
-        painter.setBrush(QColor::fromRgb(colour));
-        painter.drawRects(list.data(), int(list.size()));
-    }
-    painter.restore();
+    return blocks;
 }

@@ -3,11 +3,25 @@
 
 #pragma once
 
-class QImage;
-class QPainter;
+#include "Image.h"
+#include "Rect.h"
+#include "Rgb.h"
 
-// Paints the image as filled squares, one unit square per pixel, for devices
-// that keep shapes (a PDF, a printer): an embedded raster is smoothed by many
-// viewers and printers, squares keep hard edges at any resolution. Equal
-// pixels are gathered into rectangles, and each colour is one filled path.
-void PaintPixelBlocks(QPainter &painter, const QImage &image);
+#include <map>
+#include <vector>
+
+// An image as filled rectangles, one unit square per pixel, for devices that
+// keep shapes (a PDF, a printer): an embedded raster is smoothed by many
+// viewers and printers, squares keep hard edges at any resolution. Each row's
+// runs of one colour become rectangles, carried down while the rows below
+// repeat them exactly.
+struct PixelBlocks
+{
+    // The commonest colour (of equally common ones the lowest word), laid
+    // down once under the whole image: it has no rectangles of its own.
+    Rgb ground = 0;
+    // The rectangles of every other colour, the colours in ascending order.
+    std::map<Rgb, std::vector<Rect>> rects;
+};
+
+PixelBlocks GatherPixelBlocks(const Image &image);

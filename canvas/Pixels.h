@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include <QRgb>
-#include <QtGlobal>
+#include "Rgb.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 // Rounding to the pixel grid and writing runs of pixels, shared by the
@@ -22,15 +22,15 @@ struct Clip
 
 // Far enough out to keep every product of the rasterisers in 64 bits; a vertex
 // dragged that far is off the canvas anyway.
-constexpr qint64 CoordinateLimit = qint64(1) << 29;
+constexpr std::int64_t CoordinateLimit = std::int64_t(1) << 29;
 
 // The nearest pixel centre, halves rounded up; not-a-number goes to 0.
-inline qint64 toPixel(double v)
+inline std::int64_t toPixel(double v)
 {
     if (!(v == v))
         return 0;
     const double r = std::floor(v + 0.5);
-    return qint64(std::clamp(r, double(-CoordinateLimit), double(CoordinateLimit)));
+    return std::int64_t(std::clamp(r, double(-CoordinateLimit), double(CoordinateLimit)));
 }
 
 inline double toCoordinate(double v)
@@ -39,9 +39,9 @@ inline double toCoordinate(double v)
 }
 
 // Two pixels per store: the spans of a fill are short and many.
-inline void fillRun(QRgb *p, int n, QRgb colour)
+inline void fillRun(Rgb *p, int n, Rgb colour)
 {
-    const quint64 two = quint64(colour) | (quint64(colour) << 32);
+    const std::uint64_t two = std::uint64_t(colour) | (std::uint64_t(colour) << 32);
     for (; n >= 4; n -= 4, p += 4) {
         std::memcpy(p, &two, 8);
         std::memcpy(p + 2, &two, 8);

@@ -5,23 +5,23 @@
 
 #include "Canvas.h"
 #include "Palette.h"
+#include "Rect.h"
 
-#include <QRect>
-
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // A box around the ring of radius r at c, with room for the rounding of the
 // centre; empty when it misses the canvas.
-QRect nearTip(PointF c, int r)
+Rect nearTip(PointF c, int r)
 {
     const double reach = r + 2;
     const double x0 = std::max(std::floor(c.x - reach), -1.0), x1 = std::min(std::ceil(c.x + reach), double(Canvas::Width));
     const double y0 = std::max(std::floor(c.y - reach), -1.0), y1 = std::min(std::ceil(c.y + reach), double(Canvas::Height));
     if (!(x0 <= x1 && y0 <= y1))
         return {};
-    return QRect(QPoint(int(x0), int(y0)), QPoint(int(x1), int(y1)));
+    return Rect(Point{ int(x0), int(y0) }, Point{ int(x1), int(y1) });
 }
 
 // One tip's sector: the two sides that meet there, the tip's colour, and the
@@ -58,14 +58,14 @@ Tip tipOf(const StarFigure &f, int k)
     return { v[t.first[0]], v[t.first[1]], v[t.second[0]], v[t.second[1]], v[k], t.colour, m };
 }
 
-void paintSector(Canvas &canvas, const Tip &t, int radius)
+void paintSector(Canvas &canvas, const Tip &t, int radius, SectorBorder border)
 {
-    const QRgb white = QBColor(Palette::White);
-    const QRgb back = QBColor(Palette::Green);
+    const Rgb white = QBColor(Palette::White);
+    const Rgb back = QBColor(Palette::Green);
     // The fill stays inside the white ring, and every white pixel is drawn
     // over in the back colour before anything else reads it: the sides
     // matter only near the tip.
-    const QRect reach = nearTip(t.c, radius);
+    const Rect reach = border == SectorBorder::NearTip ? nearTip(t.c, radius) : Rect(0, 0, Canvas::Width, Canvas::Height);
     canvas.line(t.a1.x, t.a1.y, t.b1.x, t.b1.y, white, reach);
     canvas.line(t.a2.x, t.a2.y, t.b2.x, t.b2.y, white, reach);
     canvas.circle(t.c.x, t.c.y, radius, white);
@@ -87,11 +87,11 @@ void paintSector(Canvas &canvas, const Tip &t, int radius)
 
 } // namespace
 
-void PaintAngleSectors(Canvas &canvas, const StarFigure &f, const std::array<int, 5> &angleText)
+void PaintAngleSectors(Canvas &canvas, const StarFigure &f, const std::array<int, 5> &angleText, SectorBorder border)
 {
     const int savedWidth = canvas.drawWidth();
     canvas.setDrawWidth(1);
     for (int k = 0; k < 5; ++k)
-        paintSector(canvas, tipOf(f, k), SectorRadius(angleText[k]));
+        paintSector(canvas, tipOf(f, k), SectorRadius(angleText[k]), border);
     canvas.setDrawWidth(savedWidth);
 }

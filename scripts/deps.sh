@@ -12,8 +12,9 @@ packages=(
     xvfb xdotool imagemagick libx11-dev libxcb1-dev libxtst-dev libfontconfig-dev
     desktop-file-utils libxml2-utils at-spi2-core dbus-daemon dbus-bin libglib2.0-bin
     libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils
-    libbenchmark-dev
+    libbenchmark-dev libgtest-dev
     lintian appstream reuse
+    emscripten fonttools python3-brotli
     chromium
 )
 # The browser tests' driver runs on node; a node from elsewhere brings its own npm.

@@ -72,7 +72,7 @@ private:
 
 inline const QImage &image(Form1 &form)
 {
-    return form.gamen->canvas().image();
+    return form.gamen->canvasImage();
 }
 
 } // namespace board

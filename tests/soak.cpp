@@ -72,7 +72,7 @@ void Soak::millionDragSteps()
     const qint64 warmUpDrags = DragsPerRound;
     const qint64 drags = warmUpDrags + (measured + StepsPerDrag - 1) / StepsPerDrag;
 
-    const QImage fresh = Form1().gamen->canvas().image().copy();
+    const QImage fresh = Form1().gamen->canvasImage().copy();
     auto form = shownForm();
     Pointer pointer(*form);
     qint64 before = 0, heapBefore = 0;

@@ -137,7 +137,7 @@ private Q_SLOTS:
         drawFinePattern(form.gamen->canvas());
         QVERIFY(waitForPaint(paints, 0));
 
-        const QImage &raster = form.gamen->canvas().image();
+        const QImage &raster = form.gamen->canvasImage();
         const QImage screen = onScreen(form);
         const double scale = form.scale();
         const QPoint canvasOrigin = form.gamen->pos();
@@ -204,8 +204,8 @@ private Q_SLOTS:
             for (int dx = 0; dx < 2; ++dx)
                 QCOMPARE(QColor(screen.pixel(d.x() + dx, d.y() + dy)), QColor(QBColor(colour)));
         // The blocks around it belong to their own raster pixels.
-        QCOMPARE(QColor(screen.pixel(d.x() - 1, d.y())), QColor(form.gamen->canvas().image().pixel(pixel.x() - 1, pixel.y())));
-        QCOMPARE(QColor(screen.pixel(d.x() + 2, d.y())), QColor(form.gamen->canvas().image().pixel(pixel.x() + 1, pixel.y())));
+        QCOMPARE(QColor(screen.pixel(d.x() - 1, d.y())), QColor(form.gamen->canvasImage().pixel(pixel.x() - 1, pixel.y())));
+        QCOMPARE(QColor(screen.pixel(d.x() + 2, d.y())), QColor(form.gamen->canvasImage().pixel(pixel.x() + 1, pixel.y())));
     }
 
     // The side lines, the letters and the heading are drawn at the device's

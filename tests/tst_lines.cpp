@@ -186,7 +186,7 @@ void TestLines::rightPressWhileDrawingFinishesOnItsRelease()
     pointer.press(Qt::RightButton, { 220, 210 });
     QCOMPARE(form->lineDragging, 1);
     QCOMPARE(line(0).p1(), QPointF(100, 100)); // no new line started
-    QCOMPARE(count(image(*form), QBColor(Palette::LightYellow)), count(Form1().gamen->canvas().image(), QBColor(Palette::LightYellow)));
+    QCOMPARE(count(image(*form), QBColor(Palette::LightYellow)), count(Form1().gamen->canvasImage(), QBColor(Palette::LightYellow)));
     pointer.release(Qt::RightButton, { 230, 220 });
     QCOMPARE(line(0), QLineF(100, 100, 230, 220));
     QCOMPARE(form->lineDragging, 0);

@@ -177,7 +177,7 @@ void TestMemo::eraserCoversStrokesAndSectorsButNoOverlay()
     QCOMPARE(form->Shape1->top() + 41 / 2.f, 450.f);
     pointer.release(Qt::LeftButton, { 200, 450 });
 
-    QCOMPARE(count(image(*form), blue), count(Form1().gamen->canvas().image(), blue)); // D's sector alone
+    QCOMPARE(count(image(*form), blue), count(Form1().gamen->canvasImage(), blue)); // D's sector alone
     QCOMPARE(image(*form).pixel(157, 493), green); // B's sector under the eraser
     QCOMPARE(QLineF(form->Line1[0]->x1(), form->Line1[0]->y1(), form->Line1[0]->x2(), form->Line1[0]->y2()), side);
     QVERIFY(form->Line1[0]->isVisible());
@@ -244,7 +244,7 @@ void TestMemo::resetEndsMemoModeAndKeepsThePen()
     Pointer(*form).drag({ 100, 300 }, { 300, 300 });
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     QCOMPARE(form->memoMode, 0);
-    QCOMPARE(count(image(*form), QBColor(Palette::LightYellow)), count(Form1().gamen->canvas().image(), QBColor(Palette::LightYellow)));
+    QCOMPARE(count(image(*form), QBColor(Palette::LightYellow)), count(Form1().gamen->canvasImage(), QBColor(Palette::LightYellow)));
     QCOMPARE(form->gamen->canvas().drawWidth(), 3);
     QCOMPARE(form->penColor, Palette::LightYellow);
     QVERIFY(form->Option1[5]->isChecked());

@@ -246,7 +246,7 @@ private Q_SLOTS:
         checkPdf(path, QStringLiteral("山田花子"));
         const QImage screen = form->gamen->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(screen.size(), QSize(Canvas::Width, Canvas::Height));
-        checkCanvasBlocks(Rasterise(path, 300, QDir(scratch.path())), form->gamen->canvas().image(), screen);
+        checkCanvasBlocks(Rasterise(path, 300, QDir(scratch.path())), form->gamen->canvasImage(), screen);
     }
 
     void ctrlSGivesTheSamePage()
@@ -254,7 +254,7 @@ private Q_SLOTS:
         DrawChequers(form->gamen->canvas());
         const QString printed = scratch.filePath(QStringLiteral("via-print.pdf"));
         printThenSave(QStringLiteral("一郎"), printed);
-        const QImage picture = form->gamen->canvas().image().copy();
+        const QImage picture = form->gamen->canvasImage().copy();
 
         const QString saved = scratch.filePath(QStringLiteral("via-ctrl-s.pdf"));
         const PrintDialogs::Seen seen = ctrlSThenSave(QStringLiteral("一郎"), saved);
@@ -275,11 +275,11 @@ private Q_SLOTS:
         // Ctrl+S takes the canvas as the persistent picture, as a print does.
         form->gamen->canvas().setDrawWidth(3);
         form->gamen->canvas().line(100, 500, 300, 520, QBColor(11));
-        const QImage marked = form->gamen->canvas().image().copy();
+        const QImage marked = form->gamen->canvasImage().copy();
         ctrlSThenSave(QStringLiteral("二郎"), scratch.filePath(QStringLiteral("second.pdf")));
         QCOMPARE(form->Label7->text(), Caption + QStringLiteral("二郎"));
         QTest::mouseClick(form->Command1, Qt::LeftButton);
-        QCOMPARE(form->gamen->canvas().image().pixel(200, 510), QBColor(11));
+        QCOMPARE(form->gamen->canvasImage().pixel(200, 510), QBColor(11));
         QVERIFY(marked != picture);
     }
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QImage printed;
         if (printedBefore) {
             DrawMark(*form);
-            printed = form->gamen->canvas().image().copy();
+            printed = form->gamen->canvasImage().copy();
             QCOMPARE(print(PrintDialogs::typeThenOk(QStringLiteral("一郎"))).messages.size(), 1);
             caption = Caption + QStringLiteral("一郎");
         }
@@ -135,7 +135,7 @@ private Q_SLOTS:
         if (printedBefore) {
             // The picture is still the one of the first print, not the dragged star.
             QTest::mouseClick(form->Command1, Qt::LeftButton);
-            QCOMPARE(form->gamen->canvas().image(), printed);
+            QCOMPARE(form->gamen->canvasImage(), printed);
         }
     }
 
@@ -232,14 +232,14 @@ private Q_SLOTS:
     void resetBringsBackPrintedCanvas()
     {
         Form1 fresh;
-        const QImage initial = fresh.gamen->canvas().image().copy();
+        const QImage initial = fresh.gamen->canvasImage().copy();
 
         DragVertexA(*form, QPoint(150, 200));
         DrawMark(*form);
-        const QImage printed = form->gamen->canvas().image().copy();
+        const QImage printed = form->gamen->canvasImage().copy();
         print(PrintDialogs::typeThenOk(QStringLiteral("花子")));
         QTest::mouseClick(form->Command1, Qt::LeftButton);
-        const QImage reset = form->gamen->canvas().image();
+        const QImage reset = form->gamen->canvasImage();
 
         // The printed canvas comes back: the mark and the sectors of the dragged star ...
         QCOMPARE(MarkPixel(reset), QBColor(Palette::LightCyan));

@@ -94,7 +94,7 @@ QString brokenRule(const Form1 &form)
     }
     if (form.Shape1->isVisible() != (form.memoMode == 1 && isEraser(form)))
         return QStringLiteral("Shape1 visible %1 with memoMode %2, eraser %3").arg(form.Shape1->isVisible()).arg(form.memoMode).arg(isEraser(form));
-    if (holdsWhite(form.gamen->canvas().image()))
+    if (holdsWhite(form.gamen->canvasImage()))
         return QStringLiteral("a white pixel in the retained image");
     return {};
 }
@@ -119,7 +119,7 @@ QString stuckWithNothingHeld(const Form1 &form)
 // What a reset must bring back, as far as a fresh board shows it.
 QString differsFromFresh(const Form1 &form, const QImage &freshImage)
 {
-    if (form.gamen->canvas().image() != freshImage)
+    if (form.gamen->canvasImage() != freshImage)
         return QStringLiteral("the retained image after a reset differs from a fresh start");
     for (int k = 0; k < 5; ++k) {
         const PointF v = form.starFigure.vertex[k];
@@ -524,7 +524,7 @@ private:
 
 void TestRandom::initTestCase()
 {
-    freshImage = Form1().gamen->canvas().image().copy();
+    freshImage = Form1().gamen->canvasImage().copy();
     finger.reset(QTest::createTouchDevice());
 }
 

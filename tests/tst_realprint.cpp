@@ -381,9 +381,9 @@ private Q_SLOTS:
         checkRefused(QStringLiteral("二回目"), QStringLiteral("接続できません。"));
         // The board goes on: a reset brings back the canvas of the refused print,
         // and the next try tells again instead of hanging.
-        const QImage printed = form->gamen->canvas().image().copy();
+        const QImage printed = form->gamen->canvasImage().copy();
         QTest::mouseClick(form->Command1, Qt::LeftButton);
-        QCOMPARE(form->gamen->canvas().image(), printed);
+        QCOMPARE(form->gamen->canvasImage(), printed);
         checkRefused(QStringLiteral("三回目"), QStringLiteral("接続できません。"));
         QVERIFY(newPages().isEmpty());
     }

@@ -171,10 +171,12 @@ void Form1::gatherControls()
     gather(Label5, this, "Label5");
     gather(Label6, this, "Label6");
 
-    // Designer keeps whole points only.
-    setPointSize(Label1, 21.75);
-    for (QLabel *letter : Label2)
-        setPointSize(letter, 21.75);
+    // Designer keeps whole points only; the form carries the true size beside them.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        const QVariant points = w->property("designPointSize");
+        if (points.isValid())
+            setPointSize(w, points.toDouble());
+    }
     for (QLabel *label : { Label1, Label4[0], Label4[1], Label7 })
         label->adjustSize();
     for (QLabel *label : Label2)

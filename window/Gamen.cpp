@@ -3,7 +3,9 @@
 
 #include "Gamen.h"
 
-#include "PixelBlocks.h"
+#include "CanvasQt.h"
+#include "OverlayPainter.h"
+#include "PixelBlocksPainter.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -60,12 +62,13 @@ constexpr int BandRows = 32;
 
 Gamen::Gamen(QWidget *parent)
     : QWidget(parent)
-    , m_overlay(QRect(0, 0, Canvas::Width, Canvas::Height))
+    , m_canvasView(imageView(m_canvas.image()))
+    , m_overlay(Rect(0, 0, Canvas::Width, Canvas::Height))
+    , m_onScreen(m_canvas.image())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
-    m_onScreen = m_canvas.image().copy();
     m_canvas.setChangeNotifier([this] { scheduleFlush(); });
     m_view.setPlainSpans([this](int y, int x0, int x1) { return m_canvas.isClearSpan(y, x0, x1); },
                          m_canvas.backColour());
@@ -162,7 +165,7 @@ void Gamen::flush()
     m_canvas.takeChangedTiles(reported);
     keepChangedTiles(reported, tiles);
     m_overlay.takeDirtyTiles(tiles);
-    update(toWidget(tiles.region()));
+    update(toWidget(toRegion(tiles.rects())));
 }
 
 void Gamen::setScale(double s)
@@ -214,8 +217,8 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
         return;
     using Tiles = Canvas::Tiles;
     // Both images are Width pixels to the line, without padding.
-    const QRgb *canvasBits = reinterpret_cast<const QRgb *>(m_canvas.image().constBits());
-    QRgb *shownBits = reinterpret_cast<QRgb *>(m_onScreen.bits());
+    const Rgb *canvasBits = m_canvas.image().bits();
+    Rgb *shownBits = m_onScreen.bits();
     for (int row = 0; row < Tiles::Rows; ++row) {
         const int y0 = row * Tiles::CellHeight, y1 = std::min(y0 + Tiles::CellHeight, Canvas::Height);
         for (int w = 0; w < Tiles::Words; ++w) {
@@ -223,10 +226,10 @@ void Gamen::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
             for (std::uint64_t bits = reported.word(row, w); bits; bits &= bits - 1) {
                 const int bit = std::countr_zero(bits);
                 const int x0 = (w * 64 + bit) * Tiles::CellWidth;
-                const int n = std::min(Tiles::CellWidth, Canvas::Width - x0) * int(sizeof(QRgb));
+                const int n = std::min(Tiles::CellWidth, Canvas::Width - x0) * int(sizeof(Rgb));
                 for (int y = y0; y < y1; ++y) {
-                    const QRgb *now = canvasBits + qsizetype(y) * Canvas::Width + x0;
-                    QRgb *shown = shownBits + qsizetype(y) * Canvas::Width + x0;
+                    const Rgb *now = canvasBits + qsizetype(y) * Canvas::Width + x0;
+                    Rgb *shown = shownBits + qsizetype(y) * Canvas::Width + x0;
                     if (std::memcmp(now, shown, n) != 0) {
                         differing |= std::uint64_t(1) << bit;
                         // The update asked for below paints these pixels.
@@ -261,13 +264,13 @@ QImage *Gamen::directTarget(QPainter &painter)
 void Gamen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QImage &image = m_canvas.image();
+    const QImage &image = m_canvasView;
     // On a page (a PDF, a printer) every canvas pixel is a filled square,
     // since viewers and printers smooth an embedded image.
     if (painter.paintEngine()->type() != QPaintEngine::Raster) {
         painter.scale(m_scale, m_scale);
-        PaintPixelBlocks(painter, image);
-        m_overlay.paint(painter, toCanvas(event->region()));
+        PaintPixelBlocks(painter, m_canvas.image());
+        PaintOverlay(painter, m_overlay, toCanvas(event->region()));
         return;
     }
     if (m_scale != 1) {
@@ -290,7 +293,7 @@ void Gamen::paintEvent(QPaintEvent *event)
             for (int y = r.top(); y <= r.bottom(); ++y, out += toStride)
                 m_canvas.copySpan(y, r.left(), r.right(), reinterpret_cast<QRgb *>(out));
         }
-        m_overlay.paint(painter, event->region());
+        PaintOverlay(painter, m_overlay, event->region());
         return;
     }
     // A view of each rectangle, not the whole image with a source rectangle:
@@ -301,7 +304,7 @@ void Gamen::paintEvent(QPaintEvent *event)
                           image.bytesPerLine(), image.format());
         painter.drawImage(r.topLeft(), part);
     }
-    m_overlay.paint(painter, event->region());
+    PaintOverlay(painter, m_overlay, event->region());
 }
 
 // Scaled in our own tables, never by the painter's image scaling: a move of
@@ -315,7 +318,7 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
     const QPointF corner(toDevice.dx(), toDevice.dy());
     const QPoint first(int(std::floor(corner.x())), int(std::floor(corner.y())));
     const QPoint end(int(std::ceil(corner.x() + width() * ratio)), int(std::ceil(corner.y() + height() * ratio)));
-    m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvas.image().size(),
+    m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvasView.size(),
                        QSize(end.x() - first.x(), end.y() - first.y()));
     const QRect view = m_view.rect();
     // Straight into the window's raster where it allows, else through the painter.
@@ -335,7 +338,7 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
             continue;
         if (store) {
             const qsizetype stride = store->bytesPerLine();
-            m_view.renderInto(m_canvas.image(), d,
+            m_view.renderInto(m_canvasView, d,
                               store->bits() + (d.top() + first.y()) * stride + (d.left() + first.x()) * qsizetype(sizeof(QRgb)),
                               stride);
             continue;
@@ -343,14 +346,14 @@ void Gamen::paintScaled(QPainter &painter, const QRegion &region)
         // In bands of a few rows, each drawn while it is still in the cache.
         for (int y = d.top(); y <= d.bottom(); y += BandRows) {
             const QRect band(d.left(), y, d.width(), std::min(BandRows, d.bottom() + 1 - y));
-            painter.drawImage(band.topLeft() + first, m_view.render(m_canvas.image(), band));
+            painter.drawImage(band.topLeft() + first, m_view.render(m_canvasView, band));
         }
     }
     if (!store)
         painter.restore();
     // The overlay at the screen's own resolution, its widths scaled with it.
     painter.scale(m_scale, m_scale);
-    m_overlay.paint(painter, toCanvas(region));
+    PaintOverlay(painter, m_overlay, toCanvas(region));
 }
 
 namespace {

@@ -22,6 +22,8 @@ public:
 
     Canvas &canvas() { return m_canvas; }
     Overlay &overlay() { return m_overlay; }
+    // The canvas image as the toolkit reads it, over the same rows.
+    const QImage &canvasImage() const { return m_canvasView; }
 
     // Asks the screen for what changed; runs by itself when the toolkit is
     // about to paint the window after the handlers that changed it.
@@ -87,10 +89,11 @@ private:
     static QImage *directTarget(QPainter &painter);
 
     Canvas m_canvas;
+    const QImage m_canvasView;
     Overlay m_overlay;
     // The canvas pixels as last asked of the screen: a drag repaints every
     // sector on each move, mostly to the same pixels as before.
-    QImage m_onScreen;
+    Image m_onScreen;
     double m_scale = 1;
     ScaledView m_view;
     bool m_flushPending = false;

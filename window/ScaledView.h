@@ -24,7 +24,6 @@ public:
     // Tells which spans of source rows (y, x0, x1) hold only `colour`: their
     // blocks are then filled without reading the source.
     void setPlainSpans(std::function<bool(int, int, int)> isPlain, QRgb colour);
-    double factor() const { return m_k; }
     QRect rect() const { return QRect(QPoint(), m_device); }
 
     // `deviceRect` of the view of `source`, in a buffer that the next call

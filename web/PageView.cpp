@@ -1,0 +1,374 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "PageView.h"
+
+#include "Image.h"
+#include "Overlay.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+struct PointD
+{
+    double x, y;
+};
+
+// A wide line with round ends as one convex outline, eight steps to a half
+// turn: the outline the desktop fills for it.
+std::array<PointD, 18> Capsule(const LineF &seg, double halfWidth)
+{
+    constexpr int Steps = 8;
+    constexpr double pi = std::numbers::pi;
+    const double length = std::hypot(seg.dx(), seg.dy());
+    const double ux = length > 0 ? seg.dx() / length : 1, uy = length > 0 ? seg.dy() / length : 0;
+    std::array<PointD, 18> outline{};
+    int n = 0;
+    for (int end = 0; end < 2; ++end) {
+        const double cx = end ? seg.x2 : seg.x1, cy = end ? seg.y2 : seg.y1;
+        const double base = std::atan2(uy, ux) + (end ? -pi / 2 : pi / 2);
+        for (int i = 0; i <= Steps; ++i) {
+            const double a = base + pi * i / Steps;
+            outline[size_t(n++)] = { cx + halfWidth * std::cos(a), cy + halfWidth * std::sin(a) };
+        }
+    }
+    return outline;
+}
+
+// Where a canvas pixel's RGBA bytes go.
+inline void putRgba(std::uint8_t *p, Rgb c)
+{
+    p[0] = std::uint8_t(redOf(c));
+    p[1] = std::uint8_t(greenOf(c));
+    p[2] = std::uint8_t(blueOf(c));
+    p[3] = 255;
+}
+
+// Fills a polygon given in device pixels into `r` of the view, nonzero
+// winding. The corners go to 1/64 of a pixel; an edge covers the rows whose
+// centres lie below its upper end and not below its lower end; across a row
+// its crossing steps by a slope in 1/65536 of a pixel from the first row, and
+// a pixel is filled from the column at the left crossing up to the one at
+// the right. These are the steps of the desktop's raster painter, so the
+// same outline covers the same pixels.
+template<size_t N> void FillPolygon(const std::array<PointD, N> &points, Rgb colour, const Rect &r, std::uint8_t *to,
+                                    std::size_t stride)
+{
+    struct Edge
+    {
+        std::int64_t x;
+        std::int64_t slope;
+        int top, bottom, winding;
+    };
+    std::array<std::int64_t, N> px{}, py{};
+    for (size_t i = 0; i < N; ++i) {
+        px[i] = std::int64_t(std::round(points[i].x * 64));
+        py[i] = std::int64_t(std::round(points[i].y * 64));
+    }
+    std::array<Edge, N> edges{};
+    int count = 0;
+    for (size_t i = 0; i < N; ++i) {
+        std::int64_t ax = px[i], ay = py[i], bx = px[(i + 1) % N], by = py[(i + 1) % N];
+        int winding = 1;
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+            winding = -1;
+        }
+        const int top = std::max<std::int64_t>(r.top(), (ay + 32) >> 6);
+        const int bottom = std::min<std::int64_t>(r.bottom(), (by - 32) >> 6);
+        if (top > bottom)
+            continue;
+        const std::int64_t start = 32768 + ax * 1024;
+        if (bx == ax) {
+            edges[size_t(count++)] = { start, 0, top, bottom, winding };
+            continue;
+        }
+        const std::int64_t slope = std::int64_t(double(bx - ax) / double(by - ay) * 65536.0);
+        const std::int64_t x = start + ((slope * (std::int64_t(top) * 65536 + 32768 - ay * 1024)) >> 16);
+        edges[size_t(count++)] = { x, slope, top, bottom, winding };
+    }
+    if (count == 0)
+        return;
+    std::array<std::pair<int, int>, N> crossings{};
+    int first = r.bottom() + 1, last = r.top() - 1;
+    for (int i = 0; i < count; ++i) {
+        first = std::min(first, edges[size_t(i)].top);
+        last = std::max(last, edges[size_t(i)].bottom);
+    }
+    for (int y = first; y <= last; ++y) {
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const Edge &e = edges[size_t(i)];
+            if (y < e.top || y > e.bottom)
+                continue;
+            crossings[size_t(n++)] = { int((e.x + e.slope * (y - e.top)) >> 16), e.winding };
+        }
+        std::stable_sort(crossings.begin(), crossings.begin() + n,
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::uint8_t *row = to + std::size_t(y - r.top()) * stride;
+        int winding = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            winding += crossings[size_t(i)].second;
+            if (winding == 0)
+                continue;
+            const int x0 = std::max(crossings[size_t(i)].first, r.left());
+            const int x1 = std::min(crossings[size_t(i + 1)].first, r.right() + 1);
+            for (int x = x0; x < x1; ++x)
+                putRgba(row + std::size_t(x - r.left()) * 4, colour);
+        }
+    }
+}
+
+} // namespace
+
+void PageView::setGeometry(double k, double phaseX, double phaseY, int width, int height)
+{
+    m_k = k;
+    m_phaseX = phaseX;
+    m_phaseY = phaseY;
+    m_width = width;
+    m_height = height;
+    m_nearX.clear();
+    m_nearY.clear();
+    m_tapsX.clear();
+    m_tapsY.clear();
+    const auto nearest = [k](double phase, int source, int device) {
+        std::vector<int> table(std::size_t(std::max(device, 0)));
+        for (int d = 0; d < device; ++d)
+            table[std::size_t(d)] = std::clamp(int(std::floor((d + 0.5 - phase) / k)), 0, source - 1);
+        return table;
+    };
+    const auto reduction = [k](double phase, int source, int device) {
+        std::vector<Taps> taps(std::size_t(std::max(device, 0)));
+        for (int d = 0; d < device; ++d) {
+            double a = std::max(0.0, (d - phase) / k), b = (d + 1 - phase) / k;
+            if (a >= source) {
+                a = source - 1;
+                b = source;
+            }
+            b = std::min(b, double(source));
+            Taps &t = taps[std::size_t(d)];
+            t.first = int(std::floor(a));
+            double cover[3] = {};
+            int n = 0;
+            for (int i = t.first; i < b && n < 3; ++i, ++n)
+                cover[n] = std::min(b, i + 1.0) - std::max(a, double(i));
+            t.count = std::max(n, 1);
+            int sum = 0, largest = 0;
+            for (int i = 0; i < t.count; ++i) {
+                t.weight[i] = int(std::lround(256 * cover[i] / (b - a)));
+                sum += t.weight[i];
+                if (t.weight[i] > t.weight[largest])
+                    largest = i;
+            }
+            t.weight[largest] += 256 - sum;
+        }
+        return taps;
+    };
+    if (k >= 1) {
+        m_nearX = nearest(phaseX, Canvas::Width, width);
+        m_nearY = nearest(phaseY, Canvas::Height, height);
+    } else {
+        m_tapsX = reduction(phaseX, Canvas::Width, width);
+        m_tapsY = reduction(phaseY, Canvas::Height, height);
+    }
+    m_pending.clear();
+    addAll();
+}
+
+void PageView::addAll()
+{
+    m_pending.assign(1, Rect(0, 0, m_width, m_height));
+}
+
+void PageView::addTiles(const Canvas::Tiles &tiles)
+{
+    using Tiles = Canvas::Tiles;
+    if (!tiles.any() || m_width <= 0)
+        return;
+    const Rect view(0, 0, m_width, m_height);
+    // Runs of tiles along each row of tiles; a run that continues one of the
+    // row above makes that rectangle taller.
+    std::vector<Rect> previous, current;
+    for (int row = 0; row < Tiles::Rows; ++row) {
+        current.clear();
+        const int y0 = row * Tiles::CellHeight, y1 = std::min(y0 + Tiles::CellHeight, Canvas::Height);
+        for (int c = 0; c < Tiles::Columns;) {
+            if (!((tiles.word(row, c >> 6) >> (c & 63)) & 1)) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < Tiles::Columns && ((tiles.word(row, end >> 6) >> (end & 63)) & 1))
+                ++end;
+            const int x0 = c * Tiles::CellWidth, x1 = std::min(end * Tiles::CellWidth, Canvas::Width);
+            const int left = int(std::floor(x0 * m_k + m_phaseX)), top = int(std::floor(y0 * m_k + m_phaseY));
+            const int right = int(std::ceil(x1 * m_k + m_phaseX)), bottom = int(std::ceil(y1 * m_k + m_phaseY));
+            current.push_back(Rect(left, top, right - left, bottom - top) & view);
+            c = end;
+        }
+        for (Rect &r : current) {
+            for (Rect &p : previous) {
+                if (!p.isEmpty() && p.left() == r.left() && p.right() == r.right() && p.bottom() + 1 >= r.top()) {
+                    r = Rect(Point{ r.left(), p.top() }, Point{ r.right(), std::max(r.bottom(), p.bottom()) });
+                    p = Rect();
+                }
+            }
+        }
+        for (const Rect &p : previous) {
+            if (!p.isEmpty())
+                m_pending.push_back(p);
+        }
+        previous.swap(current);
+    }
+    for (const Rect &p : previous) {
+        if (!p.isEmpty())
+            m_pending.push_back(p);
+    }
+}
+
+std::vector<Rect> PageView::render(const Image &image, const Overlay &overlay, std::size_t budget)
+{
+    std::vector<Rect> done;
+    std::size_t used = 0;
+    while (!m_pending.empty()) {
+        Rect r = m_pending.back();
+        if (r.isEmpty()) {
+            m_pending.pop_back();
+            continue;
+        }
+        const std::size_t rowBytes = std::size_t(r.width()) * 4;
+        // A rectangle larger than what is left goes in bands of rows.
+        const int rows = int(std::min<std::size_t>(r.height(), std::max<std::size_t>(1, (budget - std::min(budget, used)) / rowBytes)));
+        if (!done.empty() && used + rowBytes > budget)
+            break;
+        const Rect band(r.left(), r.top(), r.width(), rows);
+        m_pending.back() = Rect(Point{ r.left(), r.top() + rows }, Point{ r.right(), r.bottom() });
+        if (m_pixels.size() < used + rowBytes * std::size_t(rows))
+            m_pixels.resize(used + rowBytes * std::size_t(rows));
+        renderRect(image, overlay, band, m_pixels.data() + used, rowBytes);
+        used += rowBytes * std::size_t(rows);
+        done.push_back(band);
+    }
+    return done;
+}
+
+void PageView::renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
+{
+    renderImage(image, r, to, stride);
+    renderOverlay(overlay, r, to, stride);
+}
+
+void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride)
+{
+    if (m_k >= 1) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::uint8_t *out = to + std::size_t(y - r.top()) * stride;
+            // The rows of one block are the same: copy the first.
+            if (y > r.top() && m_nearY[std::size_t(y)] == m_nearY[std::size_t(y - 1)]) {
+                std::copy_n(out - stride, std::size_t(r.width()) * 4, out);
+                continue;
+            }
+            const Rgb *in = image.row(m_nearY[std::size_t(y)]);
+            const int *sx = m_nearX.data() + r.left();
+            for (int i = 0; i < r.width(); ++i)
+                putRgba(out + std::size_t(i) * 4, in[sx[i]]);
+        }
+        return;
+    }
+    // In two passes: the source rows reduced along x, then the device rows from those.
+    const int firstRow = m_tapsY[std::size_t(r.top())].first;
+    const Taps &lastTaps = m_tapsY[std::size_t(r.bottom())];
+    const int rows = lastTaps.first + lastTaps.count - firstRow;
+    const std::size_t w = std::size_t(r.width());
+    m_rowSums.resize(std::size_t(rows) * w * 3);
+    for (int j = 0; j < rows; ++j) {
+        const Rgb *in = image.row(firstRow + j);
+        std::uint32_t *h = m_rowSums.data() + std::size_t(j) * w * 3;
+        for (int x = r.left(); x <= r.right(); ++x, h += 3) {
+            const Taps &t = m_tapsX[std::size_t(x)];
+            std::uint32_t red = 0, green = 0, blue = 0;
+            for (int i = 0; i < t.count; ++i) {
+                const Rgb c = in[t.first + i];
+                red += std::uint32_t(t.weight[i] * redOf(c));
+                green += std::uint32_t(t.weight[i] * greenOf(c));
+                blue += std::uint32_t(t.weight[i] * blueOf(c));
+            }
+            h[0] = red;
+            h[1] = green;
+            h[2] = blue;
+        }
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const Taps &t = m_tapsY[std::size_t(y)];
+        std::uint8_t *out = to + std::size_t(y - r.top()) * stride;
+        for (std::size_t x = 0; x < w; ++x) {
+            std::uint32_t sum[3] = {};
+            for (int i = 0; i < t.count; ++i) {
+                const std::uint32_t *h = m_rowSums.data() + std::size_t(t.first + i - firstRow) * w * 3 + 3 * x;
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += std::uint32_t(t.weight[i]) * h[c];
+            }
+            for (int c = 0; c < 3; ++c)
+                out[4 * x + std::size_t(c)] = std::uint8_t((sum[c] + 32768) >> 16);
+            out[4 * x + 3] = 255;
+        }
+    }
+}
+
+void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const
+{
+    const double k = m_k;
+    const auto device = [&](double x, double y) { return PointD{ x * k + m_phaseX, y * k + m_phaseY }; };
+    // The canvas area the rectangle shows, and a margin for the widest line.
+    const AreaF shown{ (r.left() - m_phaseX) / k - 16, (r.top() - m_phaseY) / k - 16, (r.right() + 1 - m_phaseX) / k + 16,
+                       (r.bottom() + 1 - m_phaseY) / k + 16 };
+    for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
+        const LineObject &line = overlay.line(i);
+        if (!line.isVisible())
+            continue;
+        const auto seg = ClipLine(LineF{ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea());
+        if (!seg || !ClipLine(*seg, shown))
+            continue;
+        std::array<PointD, 18> outline = Capsule(*seg, line.width() / 2.0);
+        for (PointD &p : outline)
+            p = device(p.x, p.y);
+        if (line.width() > 1 || k > 1) {
+            FillPolygon(outline, line.color(), r, to, stride);
+            continue;
+        }
+        // One pixel wide or less on the screen: the pixels the segment passes, gap-free.
+        const PointD a = device(seg->x1, seg->y1), b = device(seg->x2, seg->y2);
+        const int x0 = int(std::floor(a.x)), y0 = int(std::floor(a.y));
+        const int dx = int(std::floor(b.x)) - x0, dy = int(std::floor(b.y)) - y0;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        for (int s = 0; s <= steps; ++s) {
+            const int x = x0 + (steps ? int(std::lround(double(dx) * s / steps)) : 0);
+            const int y = y0 + (steps ? int(std::lround(double(dy) * s / steps)) : 0);
+            if (r.contains(x, y))
+                putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, line.color());
+        }
+    }
+    // The rings: the pixels whose centres lie within half the outline's width of the circle.
+    for (const ShapeObject *shape : { overlay.shape(), overlay.marker() }) {
+        if (!shape->isVisible())
+            continue;
+        const double radius = std::min(shape->width(), shape->height()) / 2.0 * k;
+        const PointD c = device(shape->left() + shape->width() / 2.0, shape->top() + shape->height() / 2.0);
+        const double half = std::max(0.5, shape->outlineWidth() * k / 2.0);
+        const int y0 = std::max(r.top(), int(std::floor(c.y - radius - half))), y1 = std::min(r.bottom(), int(std::ceil(c.y + radius + half)));
+        const int x0 = std::max(r.left(), int(std::floor(c.x - radius - half))), x1 = std::min(r.right(), int(std::ceil(c.x + radius + half)));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y);
+                if (std::abs(d - radius) <= half)
+                    putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, shape->outlineColor());
+            }
+        }
+    }
+}

@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "Canvas.h"
+#include "Rect.h"
+
+#include <cstdint>
+#include <vector>
+
+class Image;
+class Overlay;
+
+// The canvas as the page shows it, at k device pixels per canvas pixel, in
+// the RGBA bytes of an HTML canvas. Enlarged, each device pixel takes the
+// canvas pixel its centre falls in, so at a whole k every canvas pixel is an
+// exact block; reduced, each device pixel is the average of the canvas area
+// it covers. The overlay's lines are filled as the desktop's raster painter
+// fills them without smoothing (a pixel whose centre lies inside, with the
+// same fixed-point steps), so at k = 1 they cover the very same pixels.
+class PageView
+{
+public:
+    // The canvas's corner stands `phaseX`, `phaseY` into the first device pixel.
+    void setGeometry(double k, double phaseX, double phaseY, int width, int height);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // The device pixels that show these canvas tiles: every pixel whose
+    // centre, or whose area when reduced, falls in one.
+    void addTiles(const Canvas::Tiles &tiles);
+    void addAll();
+    // Takes the next changed rectangles whose pixels fit in `budget` bytes
+    // (at least one), rendered one after the other into pixels().
+    std::vector<Rect> render(const Image &image, const Overlay &overlay, std::size_t budget);
+    const std::uint8_t *pixels() const { return m_pixels.data(); }
+
+    // One device rectangle of the view, RGBA, `stride` bytes to the row.
+    void renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride);
+
+private:
+    struct Taps
+    {
+        int first = 0;
+        int count = 0;
+        int weight[3] = {};
+    };
+    void renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride);
+    void renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const;
+
+    double m_k = 0;
+    double m_phaseX = 0;
+    double m_phaseY = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<int> m_nearX, m_nearY;
+    std::vector<Taps> m_tapsX, m_tapsY;
+    std::vector<std::uint32_t> m_rowSums;
+    std::vector<Rect> m_pending;
+    std::vector<std::uint8_t> m_pixels;
+};

@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The canvas view's calls from the page (canvasView.js).
+
+#include "Board.h"
+#include "PageView.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+PageView view;
+std::vector<int> rects;
+
+// What one call renders at most: small enough to stay in the processor's
+// caches, large enough that a whole canvas takes few calls.
+constexpr std::size_t Budget = 4 << 20;
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void view_setGeometry(double k, double phaseX, double phaseY, int width, int height)
+{
+    view.setGeometry(k, phaseX, phaseY, width, height);
+}
+
+// Renders the next changed rectangles; their places and pixels are read
+// through view_rects(): x, y, width, height and the address of their RGBA rows.
+EMSCRIPTEN_KEEPALIVE int view_render()
+{
+    Canvas::Tiles changed;
+    TakeBoardChanges(changed);
+    view.addTiles(changed);
+    const std::vector<Rect> done = view.render(BoardCanvas().image(), BoardOverlay(), Budget);
+    rects.clear();
+    std::size_t at = 0;
+    for (const Rect &r : done) {
+        rects.insert(rects.end(), { r.left(), r.top(), r.width(), r.height(), int(reinterpret_cast<std::uintptr_t>(view.pixels() + at)) });
+        at += std::size_t(r.width()) * std::size_t(r.height()) * 4;
+    }
+    return int(done.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const int *view_rects()
+{
+    return rects.data();
+}
+
+}

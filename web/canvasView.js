@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The canvas on the page: an HTML canvas whose backing store is in device
+// pixels. The core renders what changed (the image at k device pixels per
+// canvas pixel, the lines and rings above it) into its own memory, and only
+// those rectangles are copied in; colours go in as they are.
+
+export class CanvasView {
+    constructor(gamen, core) {
+        this.core = core;
+        this.canvas = document.createElement('canvas');
+        this.canvas.setAttribute('aria-hidden', 'true');
+        gamen.prepend(this.canvas);
+        this.context = this.canvas.getContext('2d', { alpha: false, colorSpace: 'srgb' });
+        this.geometry = null;
+    }
+
+    // The canvas element's place for a canvas of `rect` CSS pixels on the page
+    // (its corner where the image starts) at `ratio` device pixels a CSS pixel.
+    layout(rect, scale, ratio) {
+        const k = scale * ratio;
+        const cornerX = rect.left * ratio, cornerY = rect.top * ratio;
+        const firstX = Math.floor(cornerX), firstY = Math.floor(cornerY);
+        const width = Math.ceil(cornerX + rect.width * ratio) - firstX;
+        const height = Math.ceil(cornerY + rect.height * ratio) - firstY;
+        const g = { k, phaseX: cornerX - firstX, phaseY: cornerY - firstY, width, height };
+        const style = this.canvas.style;
+        style.left = `${(firstX - cornerX) / ratio}px`;
+        style.top = `${(firstY - cornerY) / ratio}px`;
+        style.width = `${width / ratio}px`;
+        style.height = `${height / ratio}px`;
+        const same = this.geometry && Object.keys(g).every((key) => g[key] === this.geometry[key]);
+        if (same)
+            return;
+        this.geometry = g;
+        this.canvas.width = width;
+        this.canvas.height = height;
+        this.core._view_setGeometry(k, g.phaseX, g.phaseY, width, height);
+        this.present();
+    }
+
+    // Copies in what the core reports as changed since the last call.
+    present() {
+        const core = this.core;
+        // A few rectangles at a time, so the core's buffer stays small even
+        // when the whole canvas is drawn again.
+        for (let count; (count = core._view_render()) > 0;) {
+            // Read after rendering: the memory may have grown under it.
+            const rects = new Int32Array(core.HEAP32.buffer, core._view_rects(), count * 5);
+            for (let i = 0; i < count; ++i) {
+                const [x, y, w, h, at] = rects.subarray(i * 5, i * 5 + 5);
+                const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, at, w * h * 4);
+                this.context.putImageData(new ImageData(pixels, w, h), x, y);
+            }
+        }
+    }
+}

@@ -1,0 +1,205 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The window as a page: every control of the design table at its design
+// rectangle times one scale s that fits the viewport, centred on the back
+// colour; below half size the board keeps that size and the page scrolls.
+
+import { designTable } from './designTable.js';
+
+export const SmallestScale = 0.5;
+// Text stays readable on the smallest board, as on the desktop.
+const SmallestTextPixels = 7;
+// The toolkit's font size where the form names none.
+const DefaultPoints = 9;
+// The degree signs keep their design box; every other label is as large as its text.
+const FixedSizeLabels = new Set(['Label6']);
+// Faces the form names that the page carries under the same names.
+const FallbackFaces = ', sans-serif';
+
+const cssColour = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
+
+function makeControl(entry, descriptions) {
+    let element;
+    let input = null;
+    switch (entry.class) {
+    case 'QPushButton':
+        element = document.createElement('button');
+        element.type = 'button';
+        element.textContent = entry.text;
+        break;
+    case 'QCheckBox':
+    case 'QRadioButton': {
+        element = document.createElement('label');
+        element.className = 'choice';
+        input = document.createElement('input');
+        input.type = entry.class === 'QCheckBox' ? 'checkbox' : 'radio';
+        // All option buttons form one exclusive group.
+        if (input.type === 'radio')
+            input.name = 'options';
+        input.checked = !!entry.checked;
+        const caption = document.createElement('span');
+        caption.textContent = entry.text;
+        element.append(input, caption);
+        break;
+    }
+    case 'QLabel':
+        element = document.createElement('div');
+        element.className = 'label';
+        element.textContent = entry.text ?? '';
+        break;
+    default:
+        // The canvas: a picture the keyboard can reach after the right-hand column.
+        element = document.createElement('div');
+        element.id = entry.name;
+        element.tabIndex = 0;
+        element.setAttribute('role', 'img');
+        break;
+    }
+    const target = input ?? element;
+    if (entry.accessibleName)
+        target.setAttribute('aria-label', entry.accessibleName);
+    if (entry.accessibleDescription) {
+        const d = document.createElement('div');
+        d.id = `${entry.name}-description`;
+        d.className = 'unseen';
+        d.textContent = entry.accessibleDescription;
+        descriptions.append(d);
+        target.setAttribute('aria-describedby', d.id);
+    }
+    if (entry.color)
+        element.style.color = cssColour(entry.color);
+    if (entry.back)
+        element.style.backgroundColor = cssColour(entry.back);
+    if (entry.font?.family)
+        element.style.fontFamily = `"${entry.font.family}"${FallbackFaces}`;
+    if (entry.font?.bold)
+        element.style.fontWeight = 'bold';
+    return { entry, element, input, bold: !!entry.font?.bold, sizedToText: entry.class === 'QLabel' && !FixedSizeLabels.has(entry.array ?? entry.name) };
+}
+
+// Builds every control of the form inside `root`, focusable ones in the
+// desktop's Tab order and the canvas after them.
+export function createBoard(root) {
+    document.body.style.backgroundColor = cssColour(designTable.back);
+    root.style.color = cssColour(designTable.color);
+    root.style.fontFamily = `"${designTable.controls.find((c) => c.font?.family)?.font.family}"${FallbackFaces}`;
+    const descriptions = document.createElement('div');
+    descriptions.className = 'unseen';
+    const controls = new Map();
+    for (const entry of designTable.controls)
+        controls.set(entry.name, makeControl(entry, descriptions));
+    const canvasName = designTable.controls.find((c) => c.class === 'Gamen').name;
+    const order = [...designTable.tabOrder, canvasName];
+    for (const entry of designTable.controls) {
+        if (!order.includes(entry.name))
+            order.push(entry.name);
+    }
+    for (const name of order) {
+        const c = controls.get(name);
+        const parent = c.entry.parent === canvasName ? controls.get(canvasName).element : root;
+        parent.append(c.element);
+    }
+    root.append(descriptions);
+    return { root, controls, gamen: controls.get(canvasName), scale: 1, origin: { x: 0, y: 0 } };
+}
+
+// The scale, the board's corner in the page and whether the page scrolls,
+// for a viewport of w x h CSS pixels; the desktop's rule.
+export function boardGeometry(w, h) {
+    let s = Math.min(w / designTable.width, h / designTable.height);
+    if (s >= SmallestScale)
+        return { s, x: (w - designTable.width * s) / 2, y: (h - designTable.height * s) / 2, scrolls: false };
+    s = SmallestScale;
+    const bw = designTable.width * s, bh = designTable.height * s;
+    return { s, x: Math.max(0, (w - bw) / 2), y: Math.max(0, (h - bh) / 2), scrolls: true };
+}
+
+// Rounded as the desktop rounds a control's edges, in CSS pixels.
+function scaledRect(rect, s, origin) {
+    const left = Math.round(origin.x + rect[0] * s), top = Math.round(origin.y + rect[1] * s);
+    const right = Math.round(origin.x + (rect[0] + rect[2]) * s);
+    const bottom = Math.round(origin.y + (rect[1] + rect[3]) * s);
+    return { left, top, width: right - left, height: bottom - top };
+}
+
+function fontPoints(entry, s) {
+    const points = entry.font?.points ?? DefaultPoints;
+    return Math.max(points * s, SmallestTextPixels * 0.75);
+}
+
+function place(board, c) {
+    const s = board.scale;
+    const inCanvas = c.entry.parent === board.gamen.entry.name;
+    const r = scaledRect(c.position ?? c.entry.rect, s, inCanvas ? { x: 0, y: 0 } : board.origin);
+    const style = c.element.style;
+    style.left = `${r.left}px`;
+    style.top = `${r.top}px`;
+    if (!c.sizedToText) {
+        style.width = `${r.width}px`;
+        style.height = `${r.height}px`;
+    }
+    style.fontSize = `${fontPoints(c.entry, s)}pt`;
+    if (c.input) {
+        // The check mark and the dot grow with their captions.
+        const side = `${Math.max(1, Math.round(13 * s))}px`;
+        c.input.style.width = side;
+        c.input.style.height = side;
+        c.element.style.gap = `${Math.max(1, Math.round(4 * s))}px`;
+    }
+    if (c.entry.align === 'right')
+        placeRightAligned(board, c);
+}
+
+// A value sized to its text stands at its design place, but never runs into
+// the degree sign after it: " 180" is wider than the room the form gives.
+function placeRightAligned(board, c) {
+    const sign = board.controls.get(`Label6_${c.entry.index}`);
+    if (!sign)
+        return;
+    const s = board.scale;
+    const width = c.element.getBoundingClientRect().width / s;
+    const left = Math.min(c.entry.rect[0], sign.entry.rect[0] - width);
+    c.element.style.left = `${Math.round(board.origin.x + left * s)}px`;
+}
+
+// Lays the board out for a viewport of w x h CSS pixels.
+export function fitBoard(board, w, h) {
+    const g = boardGeometry(w, h);
+    board.scale = g.s;
+    board.origin = { x: g.x, y: g.y };
+    document.body.classList.toggle('scrolls', g.scrolls);
+    board.root.style.width = `${Math.max(w, Math.ceil(designTable.width * g.s))}px`;
+    board.root.style.height = `${Math.max(h, Math.ceil(designTable.height * g.s))}px`;
+    for (const c of board.controls.values())
+        place(board, c);
+    return g;
+}
+
+// The control's place inside its parent, in the design's pixels.
+export function moveControl(board, name, x, y) {
+    const c = board.controls.get(name);
+    c.position = [x, y, 0, 0];
+    place(board, c);
+}
+
+export function setText(board, name, text) {
+    const c = board.controls.get(name);
+    if (c.element.textContent === text)
+        return;
+    c.element.textContent = text;
+    if (c.entry.align === 'right')
+        placeRightAligned(board, c);
+}
+
+export function setVisible(board, name, visible) {
+    const c = board.controls.get(name);
+    c.element.hidden = !visible;
+    if (visible && c.entry.align === 'right')
+        placeRightAligned(board, c);
+}
+
+// The canvas's rectangle on the page, in CSS pixels, rounded as every control's.
+export function canvasRect(board) {
+    return scaledRect(board.gamen.entry.rect, board.scale, board.origin);
+}

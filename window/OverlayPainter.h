@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+class Overlay;
+class QPainter;
+class QRegion;
+
+// Paints the overlay's objects that reach into `region` (canvas pixels), line
+// edges without smoothing; the painter is clipped to the region.
+void PaintOverlay(QPainter &painter, const Overlay &overlay, const QRegion &region);
