@@ -16,7 +16,7 @@ import {
     boardFile, boardUrl, canvasBox, canvasDesign, canvasPoint, colourCentre, compareWithDesktop, describe as account,
     designCaption, designControls, desktopScreenshot, layoutFor, noBoard, pending, ready, repo, sectorProbe,
 } from './lib/board.mjs';
-import { decodePng, encodePng, pixel } from './lib/png.mjs';
+import { crop, decodePng, encodePng, pixel } from './lib/png.mjs';
 import { pdfInfo, pdfPixels, pdfText } from './lib/pdf.mjs';
 import { serveFolder } from './lib/server.mjs';
 
@@ -115,7 +115,7 @@ function desktopAfterDrag(from, to) {
 }
 
 describe('what the user sees', () => {
-    test('after a drag of B to (400, 500) the canvas is the desktop\'s', pending('drags a vertex'), async () => {
+    test('after a drag of B to (400, 500) the canvas is the desktop\'s', ready, async () => {
         const desktop = desktopAfterDrag([150, 500], [400, 500]);
         const { page, layout } = await openBoard();
         const path = Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 150 + i * 12.5, 500));
@@ -133,11 +133,14 @@ describe('what the user sees', () => {
         { name: '917 × 687 at ratio 2', width: 917, height: 687, ratio: 2 },
         { name: '1920 × 1080 at ratio 1', width: 1920, height: 1080, ratio: 1 },
         { name: '1920 × 1080 at ratio 2', width: 1920, height: 1080, ratio: 2 },
-        { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
+        {
+            name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25,
+            pending: 'puts its canvas\'s top edge on a whole device pixel at ratio 1.25',
+        },
         { name: '800 × 600, reduced', width: 800, height: 600, ratio: 1 },
     ];
     for (const size of sizes) {
-        test(`the canvas pixels are exact blocks: ${size.name}`, pending('scales its canvas'), async () => {
+        test(`the canvas pixels are exact blocks: ${size.name}`, size.pending ? pending(size.pending) : ready, async () => {
             const first = await openBoard();
             const reference = await screenshot(first.page);
             await first.page.close();
@@ -184,7 +187,7 @@ describe('what the user sees', () => {
         { name: '800 × 600', width: 800, height: 600, ratio: 1 },
     ];
     for (const size of smallScreens) {
-        test(`every control is on the screen and takes a click: ${size.name}`, pending('lays out its controls'), async () => {
+        test(`every control is on the screen and takes a click: ${size.name}`, ready, async () => {
             const { page } = await openBoard(size);
             const controls = await page.evaluate(() => [...document.querySelectorAll('button, input[type=checkbox], input[type=radio]')]
                 .filter((e) => e.checkVisibility())
@@ -228,7 +231,7 @@ describe('what the user sees', () => {
         { name: '800 × 600', width: 800, height: 600, ratio: 1 },
     ];
     for (const size of dragSizes) {
-        test(`a drag lands under the pointer: ${size.name}`, pending('scales its canvas'), async () => {
+        test(`a drag lands under the pointer: ${size.name}`, ready, async () => {
             const want = desktopCentre();
             const { page, layout } = await openBoard(size);
             const path = Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 400 + i * 5, 100 + i * 10));
@@ -269,24 +272,65 @@ describe('controls, keys and fingers', () => {
         await page.close();
     });
 
-    test('two fingers drag two vertices at once', pending('takes touch'), async () => {
+    // Fingers on several vertices, all moving at once, leave the board as
+    // the same moves made one vertex after another with the mouse do.
+    const vertices = { A: [400, 100], B: [150, 500], C: [600, 200], D: [100, 250], E: [650, 550] };
+    const fingerCases = [
+        { name: 'two fingers', moves: { A: [50, 100], C: [-50, 50] } },
+        { name: 'five fingers', moves: { A: [30, 40], B: [40, -30], C: [-30, 30], D: [20, 40], E: [-40, -20] } },
+    ];
+    for (const { name, moves } of fingerCases) {
+        test(`${name} on different vertices drag them all at once`, pending('takes several fingers at once'), async () => {
+            const steps = 10;
+            const along = (vertex, i) => [vertices[vertex][0] + moves[vertex][0] * i / steps, vertices[vertex][1] + moves[vertex][1] * i / steps];
+            const mouse = await openBoard();
+            for (const vertex of Object.keys(moves)) {
+                await mouseDrag(mouse.page, Array.from({ length: steps + 1 }, (_, i) => canvasPoint(mouse.layout, ...along(vertex, i))));
+            }
+            await nextFrame(mouse.page);
+            const box = await canvasBox(mouse.page);
+            const region = (image) => crop(image, box.x, box.y, box.width, box.height);
+            const want = region(await screenshot(mouse.page));
+            await mouse.page.close();
+
+            const { page, layout } = await openBoard({ touch: true });
+            const fingers = (i) => Object.keys(moves).map((vertex, id) => {
+                const [x, y] = canvasPoint(layout, ...along(vertex, i));
+                return { id, x, y };
+            });
+            for (let n = 1; n <= fingers(0).length; n++) await touch(page, 'touchStart', fingers(0).slice(0, n));
+            for (let i = 1; i <= steps; i++) await touch(page, 'touchMove', fingers(i));
+            await touch(page, 'touchEnd', []);
+            let got;
+            await waitForScreenshot(page, (image) => {
+                got = region(image);
+                return Buffer.compare(Buffer.from(got.data), Buffer.from(want.data)) === 0;
+            }, { what: 'the canvas the mouse drags gave' }).catch(() => {
+                keep(`${name.replace(' ', '-')}-touch`, got);
+                keep(`${name.replace(' ', '-')}-mouse`, want);
+                assert.fail('the canvas after the fingers differs from the canvas after the same mouse drags');
+            });
+            await page.close();
+        });
+    }
+
+    test('in line mode a second finger is ignored', pending('has its controls wired to the core'), async () => {
         const { page, layout } = await openBoard({ touch: true });
-        const before = colourCentre(await screenshot(page), layout, 1, yellow);
-        const a = canvasPoint(layout, 400, 100), c = canvasPoint(layout, 600, 200);
-        await touch(page, 'touchStart', [{ id: 1, x: a[0], y: a[1] }]);
-        await touch(page, 'touchStart', [{ id: 1, x: a[0], y: a[1] }, { id: 2, x: c[0], y: c[1] }]);
+        await mouseClick(page, await controlCentre(page, '直線'));
+        const first = [[100, 400], [300, 400]].map(([x, y]) => canvasPoint(layout, x, y));
+        const second = [[100, 100], [300, 100]].map(([x, y]) => canvasPoint(layout, x, y));
+        const at = (points, i) => [points[0][0] + (points[1][0] - points[0][0]) * i / 10, points[0][1]];
+        await touch(page, 'touchStart', [{ id: 0, x: first[0][0], y: first[0][1] }]);
+        await touch(page, 'touchStart', [{ id: 0, x: first[0][0], y: first[0][1] }, { id: 1, x: second[0][0], y: second[0][1] }]);
         for (let i = 1; i <= 10; i++) {
-            await touch(page, 'touchMove', [{ id: 1, x: a[0] + i * 5, y: a[1] + i * 10 }, { id: 2, x: c[0] - i * 5, y: c[1] + i * 5 }]);
+            const [x0, y0] = at(first, i), [x1, y1] = at(second, i);
+            await touch(page, 'touchMove', [{ id: 0, x: x0, y: y0 }, { id: 1, x: x1, y: y1 }]);
         }
         await touch(page, 'touchEnd', []);
-        const magenta = [255, 0, 255];
-        const beforeC = colourCentre(await screenshot(page), layout, 1, magenta);
-        assert.ok(beforeC, 'the sector at C is shown');
-        const image = await waitForScreenshot(page, (image) => {
-            const ca = colourCentre(image, layout, 1, yellow);
-            return ca && Math.hypot(ca[0] - before[0] - 50, ca[1] - before[1] - 100) < 3;
-        });
-        assert.ok(colourCentre(image, layout, 1, magenta)[1] > 200, 'C went down with its finger');
+        const [mx, my] = canvasPoint(layout, 200, 400).map(Math.floor);
+        const image = await waitForScreenshot(page, (image) => !same(pixel(image, mx, my), [0, 128, 0]), { what: 'the first finger\'s line' });
+        const [sx, sy] = canvasPoint(layout, 200, 100).map(Math.floor);
+        assert.deepEqual(pixel(image, sx, sy), [0, 128, 0], 'no line where the second finger went');
         await page.close();
     });
 
