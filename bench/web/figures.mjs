@@ -124,7 +124,19 @@ const median = (values) => {
 const turned = (list, r) => list.map((_, i) => list[(i + r) % list.length]);
 const pad = (s, n) => String(s).padEnd(n);
 
+// What the browser uses showing the box with no input, per second.
+async function idleCpu(browser) {
+    const tab = await open(browser, pages.find((p) => p.name === 'box'), 917, 687);
+    await waitIdle(browser);
+    const before = treeCpu(browser);
+    await sleep(4000);
+    const perSecond = (treeCpu(browser) - before) / 4;
+    await tab.close();
+    return perSecond;
+}
+
 async function cpuSection(browser) {
+    console.log(`The browser idle: ${(await idleCpu(browser) / 1000).toFixed(1)} ms CPU a second.`);
     console.log(`CPU of all the browser's processes per pointer move, ${moves} moves, median of ${rounds} rounds:`);
     for (const [width, height] of sizes) {
         const results = {};
