@@ -14,7 +14,7 @@ import {
 } from './lib/browser.mjs';
 import {
     boardFile, boardUrl, canvasBox, canvasDesign, canvasPoint, colourCentre, compareWithDesktop, describe as account,
-    designCaption, designControls, desktopScreenshot, layoutFor, noBoard, pending, ready, repo, sectorProbe,
+    designCaption, designControls, designRect, desktopScreenshot, layoutFor, noBoard, pending, ready, repo, sectorProbe,
 } from './lib/board.mjs';
 import { crop, decodePng, encodePng, pixel } from './lib/png.mjs';
 import { pdfInfo, pdfPixels, pdfText } from './lib/pdf.mjs';
@@ -114,6 +114,41 @@ function desktopAfterDrag(from, to) {
     }
 }
 
+// Device pixels of a canvas shown k device pixels to a canvas pixel, from
+// (x0, y0) of the image, that are not what exact blocks would show: at k of
+// one or more, each must be the colour of a canvas pixel it covers, within
+// `slack` canvas pixels where the origin is not known to the pixel; below
+// one, a blend of those it covers. The reference is the canvas at one device
+// pixel a canvas pixel, at (8, 48) of its image. Pixels near the sides and
+// letters, drawn at the output's own resolution, and rows above `from` are
+// left out.
+function strayPixels(image, x0, y0, k, reference, { slack = 0, from = 0 } = {}) {
+    const at = (x, y) => pixel(reference, canvasDesign.x + Math.min(805, Math.max(0, x)), canvasDesign.y + Math.min(629, Math.max(0, y)));
+    const nearOverlay = (x, y) => {
+        for (let dy = -3; dy <= 3; dy++) for (let dx = -3; dx <= 3; dx++) {
+            if (same(at(x + dx, y + dy), [255, 255, 255])) return true;
+        }
+        return false;
+    };
+    const wrong = [];
+    for (let dy = Math.ceil(from * k); dy < Math.floor(canvasDesign.height * k); dy++) {
+        for (let dx = 0; dx < Math.floor(canvasDesign.width * k); dx++) {
+            const cx = [Math.floor(dx / k) - slack, Math.min(805, Math.floor((dx + 1) / k - 1e-9) + slack)];
+            const cy = [Math.floor(dy / k) - slack, Math.min(629, Math.floor((dy + 1) / k - 1e-9) + slack)];
+            if (nearOverlay(cx[0], cy[0]) || nearOverlay(cx[1], cy[1])) continue;
+            const covered = [];
+            for (let y = cy[0]; y <= cy[1]; y++) for (let x = cx[0]; x <= cx[1]; x++) covered.push(at(x, y));
+            const got = pixel(image, x0 + dx, y0 + dy);
+            const ok = k >= 1
+                ? covered.some((c) => same(c, got))
+                : [0, 1, 2].every((i) => got[i] >= Math.min(...covered.map((c) => c[i])) && got[i] <= Math.max(...covered.map((c) => c[i])))
+                    && (!covered.every((c) => same(c, covered[0])) || same(got, covered[0]));
+            if (!ok) wrong.push(`device (${dx}, ${dy}) ${got}, canvas ${cx} × ${cy}`);
+        }
+    }
+    return wrong;
+}
+
 describe('what the user sees', () => {
     test('after a drag of B to (400, 500) the canvas is the desktop\'s', ready, async () => {
         const desktop = desktopAfterDrag([150, 500], [400, 500]);
@@ -126,8 +161,7 @@ describe('what the user sees', () => {
 
     // Every device pixel of the canvas shows one of the canvas pixels it
     // covers (a hard edge, never a blend), and below one device pixel per
-    // canvas pixel a blend of them; away from the sides and letters, which
-    // are drawn at the screen's own resolution.
+    // canvas pixel a blend of them.
     const sizes = [
         { name: 's = 2', width: 1834, height: 1374, ratio: 1 },
         { name: '917 × 687 at ratio 2', width: 917, height: 687, ratio: 2 },
@@ -152,30 +186,7 @@ describe('what the user sees', () => {
             // One backing pixel per device pixel: the browser has nothing to resample.
             assert.deepEqual([box.backingWidth, box.backingHeight],
                 [Math.round(box.width * size.ratio), Math.round(box.height * size.ratio)], 'the backing store is in device pixels');
-            const x0 = Math.round(box.x * size.ratio), y0 = Math.round(box.y * size.ratio);
-            const at = (x, y) => pixel(reference, canvasDesign.x + x, canvasDesign.y + y);
-            const nearOverlay = (x, y) => {
-                for (let dy = -3; dy <= 3; dy++) for (let dx = -3; dx <= 3; dx++) {
-                    if (same(at(Math.min(805, Math.max(0, x + dx)), Math.min(629, Math.max(0, y + dy))), [255, 255, 255])) return true;
-                }
-                return false;
-            };
-            const wrong = [];
-            for (let dy = 0; dy < Math.floor(canvasDesign.height * k); dy++) {
-                for (let dx = 0; dx < Math.floor(canvasDesign.width * k); dx++) {
-                    const cx = [Math.floor(dx / k), Math.min(805, Math.floor((dx + 1) / k - 1e-9))];
-                    const cy = [Math.floor(dy / k), Math.min(629, Math.floor((dy + 1) / k - 1e-9))];
-                    if (nearOverlay(cx[0], cy[0]) || nearOverlay(cx[1], cy[1])) continue;
-                    const covered = [];
-                    for (let y = cy[0]; y <= cy[1]; y++) for (let x = cx[0]; x <= cx[1]; x++) covered.push(at(x, y));
-                    const got = pixel(image, x0 + dx, y0 + dy);
-                    const ok = k >= 1
-                        ? covered.some((c) => same(c, got))
-                        : [0, 1, 2].every((i) => got[i] >= Math.min(...covered.map((c) => c[i])) && got[i] <= Math.max(...covered.map((c) => c[i])))
-                            && (!covered.every((c) => same(c, covered[0])) || same(got, covered[0]));
-                    if (!ok) wrong.push(`device (${dx}, ${dy}) ${got}, canvas ${cx} × ${cy}`);
-                }
-            }
+            const wrong = strayPixels(image, Math.round(box.x * size.ratio), Math.round(box.y * size.ratio), k, reference);
             if (wrong.length) keep(`blocks-${size.width}x${size.height}@${size.ratio}`, image);
             assert.equal(wrong.length, 0, `${wrong.length} device pixels blend or stray: ${wrong.slice(0, 5).join('; ')}`);
             await page.close();
@@ -351,19 +362,22 @@ describe('controls, keys and fingers', () => {
         assert.match(text, /星形の先端の角/);
         assert.match(text, /山田花子/);
         const image = pdfPixels(pdf, 300);
-        const first = desktopScreenshot();
-        // The canvas's back colour reaches from its first to its last green pixel.
-        let x0 = Infinity, x1 = -1, y0 = Infinity, y1 = -1;
-        for (let y = 0; y < image.height; y += 2) for (let x = 0; x < image.width; x += 2) {
-            if (same(pixel(image, x, y), [0, 128, 0])) { x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y); }
-        }
-        const k = (x1 - x0 + 2) / canvasDesign.width;
-        assert.ok(Math.abs((y1 - y0 + 2) / canvasDesign.height - k) < 0.02, 'square canvas pixels');
-        // Inside the sector at A every printed pixel is the sector's own colour.
-        for (let dy = -2; dy <= 2; dy++) for (let dx = -2; dx <= 2; dx++) {
-            const x = Math.round(x0 + (probe.x + 0.5 + dx * 0.3) * k), y = Math.round(y0 + (probe.y + 0.5 + dy * 0.3) * k);
-            assert.deepEqual(pixel(image, x, y), pixel(first, canvasDesign.x + probe.x, canvasDesign.y + probe.y));
-        }
+        // The canvas: from the first to the last pixel of its back colour
+        // across the middle of the page, and as far down.
+        const row = Math.floor(image.height / 2);
+        const green = (x, y) => same(pixel(image, x, y), [0, 128, 0]);
+        let x0 = 0, x1 = image.width - 1;
+        while (x0 < image.width && !green(x0, row)) x0++;
+        while (x1 > x0 && !green(x1, row)) x1--;
+        const k = (x1 - x0 + 1) / canvasDesign.width;
+        let y0 = row;
+        while (y0 > 0 && green(x0, y0 - 1)) y0--;
+        assert.ok(k > 2, `the canvas is ${x1 - x0 + 1} pixels wide at 300 dpi`);
+        const reference = await screenshot(page);
+        // The name stands on the line above the letter A.
+        const wrong = strayPixels(image, x0, y0, k, reference, { slack: 1, from: designRect('Label2_0').y });
+        if (wrong.length) keep('print-300dpi', image);
+        assert.equal(wrong.length, 0, `${wrong.length} printed pixels blend or stray: ${wrong.slice(0, 5).join('; ')}`);
         await page.close();
     });
 

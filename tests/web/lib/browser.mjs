@@ -166,8 +166,3 @@ export async function printToPdf(page) {
     });
     return Buffer.from(data, 'base64');
 }
-
-// The length between two points, for "at the same place" with a tolerance.
-export function distance([ax, ay], [bx, by]) {
-    return Math.hypot(ax - bx, ay - by);
-}

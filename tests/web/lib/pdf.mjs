@@ -34,10 +34,10 @@ export function pdfText(pdf) {
     return withFile(pdf, (file) => execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }));
 }
 
-// The first page as pixels at this resolution, without smoothing its images.
+// The first page as pixels at this resolution, the edges of its shapes not smoothed.
 export function pdfPixels(pdf, dpi) {
     return withFile(pdf, (file, dir) => {
-        execFileSync('pdftoppm', ['-r', String(dpi), '-png', '-singlefile', '-f', '1', '-l', '1', file, join(dir, 'page')]);
+        execFileSync('pdftoppm', ['-r', String(dpi), '-aaVector', 'no', '-png', '-singlefile', '-f', '1', '-l', '1', file, join(dir, 'page')]);
         return decodePng(readFileSync(join(dir, 'page.png')));
     });
 }
