@@ -1,0 +1,231 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board's page beside two others in one headless Chromium: a bare page
+// that only shows a 16 × 16 box under the pointer (what the browser alone
+// costs to show a move) and the same star built with JSXGraph, once with
+// every move handled and once with its own limit of one move per 25 ms.
+//   - CPU time per pointer move of all the browser's processes, from /proc,
+//     over a drag of vertex A of 2000 moves sent through the protocol at 250
+//     and at 1000 moves a second, at 917 × 687 and at 1920 × 1080;
+//   - in the running browser, the time from navigating to the file to the
+//     first frame that shows a pixel of the sector at A.
+// Rounds alternate the pages; figures are medians over the rounds.
+// QUINTORA_FIGURE_ROUNDS (default 5), QUINTORA_FIGURE_SIZES (default
+// "917x687 1920x1080") and QUINTORA_FIGURE_SECTIONS (default "cpu start")
+// choose how much is measured; QUINTORA_WEB_PAGE names another build of the page.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { cdp, processTree, setViewport, startBrowser } from '../../tests/web/lib/browser.mjs';
+import { boardFile, boardUrl, canvasPoint, layoutFor, sectorProbe } from '../../tests/web/lib/board.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const rounds = Number(process.env.QUINTORA_FIGURE_ROUNDS ?? 5);
+const sizes = (process.env.QUINTORA_FIGURE_SIZES ?? '917x687 1920x1080').split(/\s+/).map((s) => s.split('x').map(Number));
+const sections = (process.env.QUINTORA_FIGURE_SECTIONS ?? 'cpu start').split(/\s+/);
+const rates = [250, 1000];
+const moves = 2000;
+const tick = 1e6 / Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+
+const local = (name) => pathToFileURL(join(here, name)).href;
+const pages = [
+    ...(existsSync(boardFile) ? [{ name: 'board', url: boardUrl }] : []),
+    { name: 'box', url: local('box.html') },
+    { name: 'jsxgraph', url: local('jsxgraph.html') },
+    { name: 'jsxgraph-25ms', url: `${local('jsxgraph.html')}?fps=default` },
+];
+if (!existsSync(boardFile)) console.log(`No page at ${boardFile}: the board is left out (scripts/build-web makes it).`);
+
+// CPU time of the browser's process tree in microseconds: user and system
+// time of every live process, and of the children each has reaped.
+function treeCpu(browser) {
+    let total = 0;
+    for (const pid of processTree(browser.process().pid)) {
+        try {
+            const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+            // utime, stime, cutime, cstime: fields 14 to 17, 12 to 15 after the name.
+            total += fields.slice(11, 15).reduce((sum, v) => sum + Number(v), 0);
+        } catch {
+            // A process that ended between the listing and the read.
+        }
+    }
+    return total * tick;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Until the browser has used at most one clock tick in a fifth of a second.
+async function waitIdle(browser) {
+    for (let before = treeCpu(browser); ;) {
+        await sleep(200);
+        const now = treeCpu(browser);
+        if (now - before <= tick) return;
+        before = now;
+    }
+}
+
+// Counts the pointer moves the page is given, coalesced ones included.
+const moveCounter = `
+    window.pointerEvents = 0;
+    window.pointerMoves = 0;
+    addEventListener('pointermove', (e) => { pointerEvents++; pointerMoves += e.getCoalescedEvents().length || 1; }, true);
+`;
+
+async function open(browser, page, width, height) {
+    const tab = await browser.newPage();
+    await setViewport(tab, width, height, 1);
+    await tab.evaluateOnNewDocument(moveCounter);
+    await tab.goto(page.url, { waitUntil: 'load' });
+    await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    return tab;
+}
+
+// A drag of vertex A: pressed where A is, then 2000 moves of about one
+// canvas pixel each, to and fro along a diagonal, sent at the rate given,
+// then released. Returns the CPU microseconds per move and what the page saw.
+async function drag(browser, tab, width, height, rate) {
+    const session = await cdp(tab);
+    const layout = layoutFor(width, height);
+    const [x0, y0] = canvasPoint(layout, 400, 100);
+    const mouse = (type, x, y, pressed) => session.send('Input.dispatchMouseEvent', {
+        type, x, y, button: type === 'mouseMoved' && !pressed ? 'none' : 'left', buttons: pressed ? 1 : 0, clickCount: type === 'mouseMoved' ? 0 : 1,
+    });
+    await mouse('mouseMoved', x0, y0, false);
+    await mouse('mousePressed', x0, y0, true);
+    await waitIdle(browser);
+    const handledBefore = await tab.evaluate(() => { pointerEvents = 0; pointerMoves = 0; return window.handledMoves?.(); });
+    const before = treeCpu(browser);
+    const sent = [];
+    const start = performance.now();
+    for (let i = 1; i <= moves; i++) {
+        const due = start + (i * 1000) / rate;
+        while (performance.now() < due) {
+            await new Promise((resolve) => (due - performance.now() > 1.5 ? setTimeout(resolve, due - performance.now() - 1) : setImmediate(resolve)));
+        }
+        const t = i % 400, d = (t < 200 ? t : 400 - t) * layout.scale;
+        sent.push(mouse('mouseMoved', x0 + d, y0 + d / 2, true));
+    }
+    await Promise.all(sent);
+    const seconds = (performance.now() - start) / 1000;
+    await waitIdle(browser);
+    const cpu = (treeCpu(browser) - before) / moves;
+    const seen = await tab.evaluate(() => ({ events: pointerEvents, moves: pointerMoves, handled: window.handledMoves?.() }));
+    seen.handled -= handledBefore;
+    const last = (moves % 400 < 200 ? moves % 400 : 400 - (moves % 400)) * layout.scale;
+    await mouse('mouseReleased', x0 + last, y0 + last / 2, false);
+    return { cpu, rate: moves / seconds, ...seen };
+}
+
+const median = (values) => {
+    const v = [...values].sort((a, b) => a - b);
+    return v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
+};
+const turned = (list, r) => list.map((_, i) => list[(i + r) % list.length]);
+const pad = (s, n) => String(s).padEnd(n);
+
+// What the browser uses showing the box with no input, per second.
+async function idleCpu(browser) {
+    const tab = await open(browser, pages.find((p) => p.name === 'box'), 917, 687);
+    await waitIdle(browser);
+    const before = treeCpu(browser);
+    await sleep(4000);
+    const perSecond = (treeCpu(browser) - before) / 4;
+    await tab.close();
+    return perSecond;
+}
+
+async function cpuSection(browser) {
+    console.log(`The browser idle: ${(await idleCpu(browser) / 1000).toFixed(1)} ms CPU a second.`);
+    console.log(`CPU of all the browser's processes per pointer move, ${moves} moves, median of ${rounds} rounds:`);
+    for (const [width, height] of sizes) {
+        const results = {};
+        for (let r = 0; r < rounds; r++) {
+            for (const page of turned(pages, r)) {
+                const tab = await open(browser, page, width, height);
+                for (const rate of rates) {
+                    (results[`${page.name} ${rate}`] ??= []).push(await drag(browser, tab, width, height, rate));
+                }
+                await tab.close();
+            }
+        }
+        for (const rate of rates) {
+            const of = (name) => results[`${name} ${rate}`];
+            for (const page of pages) {
+                const runs = of(page.name);
+                let line = `  ${pad(`${width}x${height}`, 10)} ${String(rate).padStart(4)} Hz   ${pad(page.name, 13)}`
+                    + ` ${(median(runs.map((x) => x.cpu))).toFixed(1).padStart(7)} us`
+                    + `   sent at ${median(runs.map((x) => x.rate)).toFixed(0).padStart(4)}/s`
+                    + `   events ${String(median(runs.map((x) => x.events))).padStart(4)}`
+                    + `   moves ${String(median(runs.map((x) => x.moves))).padStart(4)}`;
+                if (runs[0].handled !== undefined && page.name.startsWith('jsxgraph')) line += `   handled ${median(runs.map((x) => x.handled))}`;
+                if (page.name === 'board') {
+                    for (const other of pages.filter((p) => p.name !== 'board')) {
+                        line += `   /${other.name} ${median(runs.map((x, i) => x.cpu / of(other.name)[i].cpu)).toFixed(2)}`;
+                    }
+                }
+                console.log(line);
+            }
+        }
+    }
+}
+
+// The first frame whose pixels show the sector at A: on a canvas, a pixel
+// at the sector's place read through a copy (the page's own context is left
+// alone); in JSXGraph's drawing, the sector's path with its outline.
+function firstPixelProbe(probe) {
+    return `(() => {
+        const copy = document.createElement('canvas');
+        copy.width = copy.height = 1;
+        const look = copy.getContext('2d', { willReadFrequently: true });
+        const yellow = () => [...document.querySelectorAll('canvas')].some((c) => {
+            if (c === copy || !c.width) return false;
+            look.clearRect(0, 0, 1, 1);
+            look.drawImage(c, Math.floor((${probe.x} + 0.5) * c.width / 806), Math.floor((${probe.y} + 0.5) * c.height / 630), 1, 1, 0, 0, 1, 1);
+            const [r, g, b, a] = look.getImageData(0, 0, 1, 1).data;
+            return r === 255 && g === 255 && b === 0 && a === 255;
+        });
+        const sector = () => (document.querySelector('svg path[fill="#ffff00"]')?.getAttribute('d') ?? '').length > 10;
+        const frame = (time) => {
+            if (yellow() || sector()) window.firstPixel = time;
+            else requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+    })();`;
+}
+
+async function startSection(browser) {
+    const probe = sectorProbe();
+    const measured = pages.filter((p) => p.name === 'board' || p.name === 'jsxgraph');
+    const times = {};
+    // One look at each first, so that every measured one finds the browser warm.
+    for (let r = -1; r < 2 * rounds + 1; r++) {
+        for (const page of turned(measured, Math.max(r, 0))) {
+            const tab = await browser.newPage();
+            await setViewport(tab, 917, 687, 1);
+            await tab.evaluateOnNewDocument(firstPixelProbe(probe));
+            await tab.goto(page.url, { waitUntil: 'domcontentloaded' });
+            await tab.waitForFunction(() => window.firstPixel !== undefined, { polling: 'raf', timeout: 30_000 });
+            const ms = await tab.evaluate(() => window.firstPixel);
+            if (r >= 0) (times[page.name] ??= []).push(ms);
+            await tab.close();
+        }
+    }
+    console.log(`From navigating to the file to the first frame showing the sector at A, 917 x 687, median of ${2 * rounds + 1}:`);
+    for (const page of measured) {
+        const t = times[page.name];
+        console.log(`  ${pad(page.name, 10)} ${median(t).toFixed(1).padStart(6)} ms   (${Math.min(...t).toFixed(1)}-${Math.max(...t).toFixed(1)})`);
+    }
+    if (times.board && times.jsxgraph) {
+        console.log(`  board / jsxgraph ${median(times.board.map((b, i) => b / times.jsxgraph[i])).toFixed(2)}`);
+    }
+}
+
+const browser = await startBrowser();
+try {
+    console.log(`${execFileSync(browser.process().spawnfile, ['--version'], { encoding: 'utf8' }).trim()}, ${pages.map((p) => p.name).join(', ')}`);
+    if (sections.includes('cpu')) await cpuSection(browser);
+    if (sections.includes('start')) await startSection(browser);
+} finally {
+    await browser.close();
+}
