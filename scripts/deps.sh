@@ -15,7 +15,10 @@ packages=(
     libbenchmark-dev libgtest-dev python3
     lintian appstream reuse
     emscripten fonttools python3-brotli
+    chromium
 )
+# The browser tests' driver runs on node; a node from elsewhere brings its own npm.
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,374 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board's page in the system's Chromium: what it asks of the network,
+// what its canvas shows beside the desktop's, and how it takes a mouse, the
+// keys, fingers and a print.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, dirname, join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+    mouseClick, mouseDrag, nextFrame, openPage, printToPdf, screenshot, startBrowser, touch, waitForScreenshot,
+} from './lib/browser.mjs';
+import {
+    boardFile, boardUrl, canvasBox, canvasDesign, canvasPoint, colourCentre, compareWithDesktop, describe as account,
+    designCaption, designControls, desktopScreenshot, layoutFor, noBoard, pending, ready, repo, sectorProbe,
+} from './lib/board.mjs';
+import { crop, decodePng, encodePng, pixel } from './lib/png.mjs';
+import { pdfInfo, pdfPixels, pdfText } from './lib/pdf.mjs';
+import { serveFolder } from './lib/server.mjs';
+
+const yellow = [255, 255, 0];
+const probe = sectorProbe();
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+
+let browser, server;
+before(async () => {
+    if (noBoard) return;
+    if (!existsSync(boardFile)) throw new Error(`no page at ${boardFile}: scripts/build-web makes it`);
+    browser = await startBrowser();
+    server = await serveFolder(dirname(boardFile));
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+// QUINTORA_WEB_SHOTS names a folder for the pictures of a failing comparison.
+function keep(name, image) {
+    const dir = process.env.QUINTORA_WEB_SHOTS;
+    if (!dir || !image) return;
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(join(dir, `${name}.png`), encodePng(image));
+}
+
+// The board at a viewport size, once its canvas shows the sector at A.
+async function openBoard({ width = 917, height = 687, ratio = 1, touch = false, url = boardUrl } = {}) {
+    const page = await openPage(browser, url, { width, height, ratio, touch });
+    const layout = layoutFor(width, height);
+    const [x, y] = canvasPoint(layout, probe.x, probe.y).map((v) => Math.floor(v * ratio));
+    await waitForScreenshot(page, (image) => same(pixel(image, x, y), yellow), { what: 'the sector at A' });
+    return { page, layout, ratio };
+}
+
+// Waits until the canvas compares as the desktop's does; fails with an account.
+async function expectDesktopCanvas(page, name, desktop, moved) {
+    const box = await canvasBox(page);
+    let result;
+    try {
+        await waitForScreenshot(page, (image) => {
+            result = compareWithDesktop(image, Math.round(box.x), Math.round(box.y), desktop, moved);
+            return !result.differing.length && !result.misplaced.length;
+        });
+    } catch (error) {
+        keep(name, error.image);
+        assert.fail(account(result));
+    }
+}
+
+describe('the page alone', () => {
+    test('opens from file:// and over HTTP and asks for nothing beyond itself', ready, async () => {
+        for (const url of [boardUrl, `${server.url}${basename(boardFile)}`]) {
+            const { page, layout } = await openBoard({ url });
+            // A drag of A, so that what the page does on input is counted too.
+            const from = canvasPoint(layout, 400, 100);
+            await mouseDrag(page, [from, [from[0] + 30, from[1] + 40]]);
+            await nextFrame(page);
+            assert.deepEqual(page.requests.filter((r) => !r.startsWith('data:')), [url]);
+            const kept = await page.evaluate(async () => ({
+                cookie: document.cookie,
+                local: localStorage.length,
+                session: sessionStorage.length,
+                databases: (await indexedDB.databases()).length,
+            }));
+            assert.deepEqual(kept, { cookie: '', local: 0, session: 0, databases: 0 }, 'nothing is stored');
+            await page.close();
+        }
+        assert.deepEqual(server.requests, [`/${basename(boardFile)}`]);
+    });
+
+    test('its first canvas is the desktop\'s at 917 × 687, but for the letters\' glyph edges', ready, async () => {
+        const { page } = await openBoard();
+        const box = await canvasBox(page);
+        assert.deepEqual([box.x, box.y, box.width, box.height],
+            [canvasDesign.x, canvasDesign.y, canvasDesign.width, canvasDesign.height]);
+        await expectDesktopCanvas(page, 'first-canvas', desktopScreenshot());
+        await page.close();
+    });
+});
+
+// The desktop program's window after a drag, made by the desktop build
+// (QUINTORA_DESKTOP names another).
+function desktopAfterDrag(from, to) {
+    const program = process.env.QUINTORA_DESKTOP ?? join(repo, 'build/quintora');
+    if (!existsSync(program)) throw new Error(`no desktop board at ${program}: scripts/build.sh build makes it`);
+    const dir = mkdtempSync(join(tmpdir(), 'quintora-desktop-'));
+    try {
+        const out = join(dir, 'window.png');
+        execFileSync('bash', [join(repo, 'tests/web/desktop-window.sh'), program, out, ...from, ...to].map(String), { stdio: 'inherit' });
+        return decodePng(readFileSync(out));
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+describe('what the user sees', () => {
+    test('after a drag of B to (400, 500) the canvas is the desktop\'s', ready, async () => {
+        const desktop = desktopAfterDrag([150, 500], [400, 500]);
+        const { page, layout } = await openBoard();
+        const path = Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 150 + i * 12.5, 500));
+        await mouseDrag(page, path);
+        await expectDesktopCanvas(page, 'after-drag', desktop, { 1: [250, 0] });
+        await page.close();
+    });
+
+    // Every device pixel of the canvas shows one of the canvas pixels it
+    // covers (a hard edge, never a blend), and below one device pixel per
+    // canvas pixel a blend of them; away from the sides and letters, which
+    // are drawn at the screen's own resolution.
+    const sizes = [
+        { name: 's = 2', width: 1834, height: 1374, ratio: 1 },
+        { name: '917 × 687 at ratio 2', width: 917, height: 687, ratio: 2 },
+        { name: '1920 × 1080 at ratio 1', width: 1920, height: 1080, ratio: 1 },
+        { name: '1920 × 1080 at ratio 2', width: 1920, height: 1080, ratio: 2 },
+        {
+            name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25,
+            pending: 'puts its canvas\'s top edge on a whole device pixel at ratio 1.25',
+        },
+        { name: '800 × 600, reduced', width: 800, height: 600, ratio: 1 },
+    ];
+    for (const size of sizes) {
+        test(`the canvas pixels are exact blocks: ${size.name}`, size.pending ? pending(size.pending) : ready, async () => {
+            const first = await openBoard();
+            const reference = await screenshot(first.page);
+            await first.page.close();
+            const { page, layout } = await openBoard(size);
+            const image = await screenshot(page);
+            const box = await canvasBox(page);
+            const k = layout.scale * size.ratio;
+            assert.ok(Math.abs(box.width * size.ratio - canvasDesign.width * k) <= 1, `canvas ${box.width} wide`);
+            // One backing pixel per device pixel: the browser has nothing to resample.
+            assert.deepEqual([box.backingWidth, box.backingHeight],
+                [Math.round(box.width * size.ratio), Math.round(box.height * size.ratio)], 'the backing store is in device pixels');
+            const x0 = Math.round(box.x * size.ratio), y0 = Math.round(box.y * size.ratio);
+            const at = (x, y) => pixel(reference, canvasDesign.x + x, canvasDesign.y + y);
+            const nearOverlay = (x, y) => {
+                for (let dy = -3; dy <= 3; dy++) for (let dx = -3; dx <= 3; dx++) {
+                    if (same(at(Math.min(805, Math.max(0, x + dx)), Math.min(629, Math.max(0, y + dy))), [255, 255, 255])) return true;
+                }
+                return false;
+            };
+            const wrong = [];
+            for (let dy = 0; dy < Math.floor(canvasDesign.height * k); dy++) {
+                for (let dx = 0; dx < Math.floor(canvasDesign.width * k); dx++) {
+                    const cx = [Math.floor(dx / k), Math.min(805, Math.floor((dx + 1) / k - 1e-9))];
+                    const cy = [Math.floor(dy / k), Math.min(629, Math.floor((dy + 1) / k - 1e-9))];
+                    if (nearOverlay(cx[0], cy[0]) || nearOverlay(cx[1], cy[1])) continue;
+                    const covered = [];
+                    for (let y = cy[0]; y <= cy[1]; y++) for (let x = cx[0]; x <= cx[1]; x++) covered.push(at(x, y));
+                    const got = pixel(image, x0 + dx, y0 + dy);
+                    const ok = k >= 1
+                        ? covered.some((c) => same(c, got))
+                        : [0, 1, 2].every((i) => got[i] >= Math.min(...covered.map((c) => c[i])) && got[i] <= Math.max(...covered.map((c) => c[i])))
+                            && (!covered.every((c) => same(c, covered[0])) || same(got, covered[0]));
+                    if (!ok) wrong.push(`device (${dx}, ${dy}) ${got}, canvas ${cx} × ${cy}`);
+                }
+            }
+            if (wrong.length) keep(`blocks-${size.width}x${size.height}@${size.ratio}`, image);
+            assert.equal(wrong.length, 0, `${wrong.length} device pixels blend or stray: ${wrong.slice(0, 5).join('; ')}`);
+            await page.close();
+        });
+    }
+
+    const smallScreens = [
+        { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
+        { name: '800 × 600', width: 800, height: 600, ratio: 1 },
+    ];
+    for (const size of smallScreens) {
+        test(`every control is on the screen and takes a click: ${size.name}`, ready, async () => {
+            const { page } = await openBoard(size);
+            const controls = await page.evaluate(() => [...document.querySelectorAll('button, input[type=checkbox], input[type=radio]')]
+                .filter((e) => e.checkVisibility())
+                .map((e) => {
+                    const r = e.getBoundingClientRect();
+                    const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+                    return {
+                        caption: e.labels?.[0]?.textContent.trim() ?? e.textContent.trim(),
+                        rect: [r.x, r.y, r.width, r.height],
+                        reached: hit === e || e.labels?.[0]?.contains(hit) || e.contains(hit),
+                    };
+                }));
+            assert.deepEqual(controls.map((c) => c.caption).sort(), designControls.map(designCaption).sort());
+            for (const { caption, rect: [x, y, w, h], reached } of controls) {
+                assert.ok(x >= 0 && y >= 0 && x + w <= size.width && y + h <= size.height, `${caption} at ${x}, ${y}`);
+                assert.ok(w >= 8 && h >= 8, `${caption} is ${w} × ${h}`);
+                assert.ok(reached, `a click on ${caption} reaches it`);
+            }
+            // A click on "angle" unticks it, as on the desktop.
+            const angle = controls.find((c) => c.caption === 'angle').rect;
+            const was = await page.evaluate(() => [...document.querySelectorAll('input[type=checkbox]')].find((e) => e.labels?.[0]?.textContent.trim() === 'angle').checked);
+            await mouseClick(page, [angle[0] + angle[2] / 2, angle[1] + angle[3] / 2]);
+            const now = await page.evaluate(() => [...document.querySelectorAll('input[type=checkbox]')].find((e) => e.labels?.[0]?.textContent.trim() === 'angle').checked);
+            assert.equal(now, !was);
+            await page.close();
+        });
+    }
+
+    // Where the sector at A lies on the desktop after a drag of A from
+    // (400, 100) to (500, 300), made once for every size.
+    let draggedA;
+    const desktopCentre = () => {
+        draggedA ??= colourCentre(desktopAfterDrag([400, 100], [500, 300]), { scale: 1, left: 0, top: 0 }, 1, yellow);
+        return draggedA;
+    };
+    const dragSizes = [
+        { name: '917 × 687', width: 917, height: 687, ratio: 1 },
+        { name: 's = 2', width: 1834, height: 1374, ratio: 1 },
+        { name: '1920 × 1080 at ratio 2', width: 1920, height: 1080, ratio: 2 },
+        { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
+        { name: '800 × 600', width: 800, height: 600, ratio: 1 },
+    ];
+    for (const size of dragSizes) {
+        test(`a drag lands under the pointer: ${size.name}`, ready, async () => {
+            const want = desktopCentre();
+            const { page, layout } = await openBoard(size);
+            const path = Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 400 + i * 5, 100 + i * 10));
+            await mouseDrag(page, path);
+            let got;
+            await waitForScreenshot(page, (image) => {
+                got = colourCentre(image, layout, size.ratio, yellow);
+                return got && Math.hypot(got[0] - want[0], got[1] - want[1]) < 1;
+            }, { what: 'the sector at A where the desktop has it' }).catch(() => {
+                assert.fail(`the sector at A is centred at ${got}, on the desktop at ${want}`);
+            });
+            await page.close();
+        });
+    }
+});
+
+// Where a control with this caption is, in CSS pixels (the first of them).
+async function controlCentre(page, caption) {
+    return page.evaluate((caption) => {
+        const e = [...document.querySelectorAll('button, input')]
+            .find((e) => (e.labels?.[0]?.textContent.trim() ?? e.textContent.trim()) === caption);
+        const r = e.getBoundingClientRect();
+        return [r.x + r.width / 2, r.y + r.height / 2];
+    }, caption);
+}
+
+describe('controls, keys and fingers', () => {
+    test('a mode button by mouse and by keyboard: bold while its mode is on', pending('has its controls wired to the core'), async () => {
+        const { page } = await openBoard();
+        const bold = () => page.evaluate(() => Number(getComputedStyle([...document.querySelectorAll('button')]
+            .find((e) => e.textContent.trim() === '方眼')).fontWeight) >= 600);
+        assert.equal(await bold(), false);
+        await mouseClick(page, await controlCentre(page, '方眼'));
+        assert.equal(await bold(), true);
+        await page.evaluate(() => [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === '方眼').focus());
+        await page.keyboard.press('Space');
+        assert.equal(await bold(), false);
+        await page.close();
+    });
+
+    // Fingers on several vertices, all moving at once, leave the board as
+    // the same moves made one vertex after another with the mouse do.
+    const vertices = { A: [400, 100], B: [150, 500], C: [600, 200], D: [100, 250], E: [650, 550] };
+    const fingerCases = [
+        { name: 'two fingers', moves: { A: [50, 100], C: [-50, 50] } },
+        { name: 'five fingers', moves: { A: [30, 40], B: [40, -30], C: [-30, 30], D: [20, 40], E: [-40, -20] } },
+    ];
+    for (const { name, moves } of fingerCases) {
+        test(`${name} on different vertices drag them all at once`, pending('takes several fingers at once'), async () => {
+            const steps = 10;
+            const along = (vertex, i) => [vertices[vertex][0] + moves[vertex][0] * i / steps, vertices[vertex][1] + moves[vertex][1] * i / steps];
+            const mouse = await openBoard();
+            for (const vertex of Object.keys(moves)) {
+                await mouseDrag(mouse.page, Array.from({ length: steps + 1 }, (_, i) => canvasPoint(mouse.layout, ...along(vertex, i))));
+            }
+            await nextFrame(mouse.page);
+            const box = await canvasBox(mouse.page);
+            const region = (image) => crop(image, box.x, box.y, box.width, box.height);
+            const want = region(await screenshot(mouse.page));
+            await mouse.page.close();
+
+            const { page, layout } = await openBoard({ touch: true });
+            const fingers = (i) => Object.keys(moves).map((vertex, id) => {
+                const [x, y] = canvasPoint(layout, ...along(vertex, i));
+                return { id, x, y };
+            });
+            for (let n = 1; n <= fingers(0).length; n++) await touch(page, 'touchStart', fingers(0).slice(0, n));
+            for (let i = 1; i <= steps; i++) await touch(page, 'touchMove', fingers(i));
+            await touch(page, 'touchEnd', []);
+            let got;
+            await waitForScreenshot(page, (image) => {
+                got = region(image);
+                return Buffer.compare(Buffer.from(got.data), Buffer.from(want.data)) === 0;
+            }, { what: 'the canvas the mouse drags gave' }).catch(() => {
+                keep(`${name.replace(' ', '-')}-touch`, got);
+                keep(`${name.replace(' ', '-')}-mouse`, want);
+                assert.fail('the canvas after the fingers differs from the canvas after the same mouse drags');
+            });
+            await page.close();
+        });
+    }
+
+    test('in line mode a second finger is ignored', pending('has its controls wired to the core'), async () => {
+        const { page, layout } = await openBoard({ touch: true });
+        await mouseClick(page, await controlCentre(page, '直線'));
+        const first = [[100, 400], [300, 400]].map(([x, y]) => canvasPoint(layout, x, y));
+        const second = [[100, 100], [300, 100]].map(([x, y]) => canvasPoint(layout, x, y));
+        const at = (points, i) => [points[0][0] + (points[1][0] - points[0][0]) * i / 10, points[0][1]];
+        await touch(page, 'touchStart', [{ id: 0, x: first[0][0], y: first[0][1] }]);
+        await touch(page, 'touchStart', [{ id: 0, x: first[0][0], y: first[0][1] }, { id: 1, x: second[0][0], y: second[0][1] }]);
+        for (let i = 1; i <= 10; i++) {
+            const [x0, y0] = at(first, i), [x1, y1] = at(second, i);
+            await touch(page, 'touchMove', [{ id: 0, x: x0, y: y0 }, { id: 1, x: x1, y: y1 }]);
+        }
+        await touch(page, 'touchEnd', []);
+        const [mx, my] = canvasPoint(layout, 200, 400).map(Math.floor);
+        const image = await waitForScreenshot(page, (image) => !same(pixel(image, mx, my), [0, 128, 0]), { what: 'the first finger\'s line' });
+        const [sx, sy] = canvasPoint(layout, 200, 100).map(Math.floor);
+        assert.deepEqual(pixel(image, sx, sy), [0, 128, 0], 'no line where the second finger went');
+        await page.close();
+    });
+
+    test('the print page: one landscape page with the heading and the name as text, the canvas exact at 300 dpi', pending('prints'), async () => {
+        const { page } = await openBoard();
+        await mouseClick(page, await controlCentre(page, '印刷'));
+        await page.waitForSelector('dialog[open] input');
+        await page.keyboard.type('山田花子');
+        // The page asks the browser to print; the protocol's print stands in for its dialog.
+        await page.evaluate(() => { window.print = () => {}; });
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+        const pdf = await printToPdf(page);
+        const info = pdfInfo(pdf);
+        assert.equal(info.pages, 1);
+        assert.ok(info.width > info.height, 'landscape');
+        const text = pdfText(pdf);
+        assert.match(text, /星形の先端の角/);
+        assert.match(text, /山田花子/);
+        const image = pdfPixels(pdf, 300);
+        const first = desktopScreenshot();
+        // The canvas's back colour reaches from its first to its last green pixel.
+        let x0 = Infinity, x1 = -1, y0 = Infinity, y1 = -1;
+        for (let y = 0; y < image.height; y += 2) for (let x = 0; x < image.width; x += 2) {
+            if (same(pixel(image, x, y), [0, 128, 0])) { x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y); }
+        }
+        const k = (x1 - x0 + 2) / canvasDesign.width;
+        assert.ok(Math.abs((y1 - y0 + 2) / canvasDesign.height - k) < 0.02, 'square canvas pixels');
+        // Inside the sector at A every printed pixel is the sector's own colour.
+        for (let dy = -2; dy <= 2; dy++) for (let dx = -2; dx <= 2; dx++) {
+            const x = Math.round(x0 + (probe.x + 0.5 + dx * 0.3) * k), y = Math.round(y0 + (probe.y + 0.5 + dy * 0.3) * k);
+            assert.deepEqual(pixel(image, x, y), pixel(first, canvasDesign.x + probe.x, canvasDesign.y + probe.y));
+        }
+        await page.close();
+    });
+
+    test('the same scripted sequence gives the same core image in the page as in the native core',
+        pending('and the native core both give a hash of the core\'s image after each step'), () => {
+            assert.fail('to be written against the image hash both give');
+        });
+});
