@@ -18,6 +18,17 @@ const FixedSizeLabels = new Set(['Label6']);
 const FallbackFaces = ', sans-serif';
 
 const cssColour = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
+// The face of every control the form gives none.
+const formFamily = designTable.controls.find((c) => c.font?.family)?.font.family;
+
+// A control's font at the design size: face, points and weight.
+export function designFont(entry) {
+    return { family: entry.font?.family ?? formFamily, points: entry.font?.points ?? DefaultPoints, bold: !!entry.font?.bold };
+}
+
+// The same as a CSS font, and the face with the fallback as a list of faces.
+export const fontCss = (font) => `${font.bold ? 'bold' : 'normal'} ${font.points}pt ${faceList(font)}`;
+export const faceList = (font) => `"${font.family}"${FallbackFaces}`;
 
 function makeControl(entry, descriptions) {
     let element;
@@ -83,7 +94,7 @@ function makeControl(entry, descriptions) {
 export function createBoard(root) {
     document.body.style.backgroundColor = cssColour(designTable.back);
     root.style.color = cssColour(designTable.color);
-    root.style.fontFamily = `"${designTable.controls.find((c) => c.font?.family)?.font.family}"${FallbackFaces}`;
+    root.style.fontFamily = `"${formFamily}"${FallbackFaces}`;
     const descriptions = document.createElement('div');
     descriptions.className = 'unseen';
     const controls = new Map();
