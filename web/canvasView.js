@@ -40,11 +40,9 @@ export class CanvasView {
         this.present();
     }
 
-    // Copies in what the core reports as changed since the last call; true
-    // when anything was.
+    // Copies in what the core reports as changed since the last call.
     present() {
         const core = this.core;
-        let drew = false;
         // A few rectangles at a time, so the core's buffer stays small even
         // when the whole canvas is drawn again.
         for (let count; (count = core._view_render()) > 0;) {
@@ -55,8 +53,6 @@ export class CanvasView {
                 const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, at, w * h * 4);
                 this.context.putImageData(new ImageData(pixels, w, h), x, y);
             }
-            drew = true;
         }
-        return drew;
     }
 }

@@ -26,9 +26,9 @@ export function designFont(entry) {
     return { family: entry.font?.family ?? formFamily, points: entry.font?.points ?? DefaultPoints, bold: !!entry.font?.bold };
 }
 
-// The same as a CSS font, and the face with the fallback as a list of faces.
-export const fontCss = (font) => `${font.bold ? 'bold' : 'normal'} ${font.points}pt ${faceList(font)}`;
+// The face with the fallback as a list of faces, and the whole as a CSS font.
 export const faceList = (font) => `"${font.family}"${FallbackFaces}`;
+export const fontCss = (font) => `${font.bold ? 'bold' : 'normal'} ${font.points}pt ${faceList(font)}`;
 
 function makeControl(entry, descriptions) {
     let element;

@@ -79,6 +79,12 @@ export class PrintedPage {
         this.dirty = true;
         this.held = false;
         this.framePending = false;
+        // Not made before the board's first frame is shown.
+        this.waiting = true;
+        requestAnimationFrame(() => {
+            this.waiting = false;
+            this.schedule();
+        });
         // A print from the browser's own menu, with script still running.
         window.addEventListener('beforeprint', () => this.update());
         matchMedia('print').addEventListener('change', (e) => {
@@ -89,7 +95,6 @@ export class PrintedPage {
             this.measure.forget();
             this.changed();
         });
-        this.changed();
     }
 
     // After each event: `controls` when the board's controls changed. The
@@ -107,7 +112,7 @@ export class PrintedPage {
     }
 
     schedule() {
-        if (this.held || this.framePending)
+        if (this.held || this.framePending || this.waiting)
             return;
         this.framePending = true;
         requestAnimationFrame(() => {
