@@ -8,14 +8,9 @@
 // lines are lines, sharp at any zoom.
 
 import { designTable } from './designTable.js';
-import { designFont, faceList, fontCss } from './layout.js';
+import { ChoiceMark, ControlEdge, designFont, faceList, fontCss, markTop } from './layout.js';
 
 const Svg = 'http://www.w3.org/2000/svg';
-// The side of a check box or an option button and the room after it.
-const MarkSide = 13;
-const MarkGap = 4;
-// What the desktop's style draws a control's edge in: the window's colour, darker.
-const edge = `rgb(${designTable.back.map((c) => Math.round(c / 1.4)).join(', ')})`;
 const cssColour = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
 
 function svg(tag, attributes, parent) {
@@ -176,26 +171,31 @@ export class PrintedPage {
         switch (entry.class) {
         case 'QPushButton': {
             const bold = { ...font, bold: !!value };
-            svg('rect', { x: x + 0.5, y: y + 0.5, width: w - 1, height: h - 1, rx: 2, fill: '#f8f8f8', stroke: edge }, parent);
+            svg('rect', { x: x + 0.5, y: y + 0.5, width: w - 1, height: h - 1, rx: 2, fill: '#f8f8f8', stroke: ControlEdge }, parent);
             const box = this.measure.of(entry.text, fontCss(bold));
             this.addText(parent, entry.text, bold, x + w / 2, y + (h - box.height) / 2 + box.baseline, entry, 'middle');
             break;
         }
         case 'QCheckBox':
         case 'QRadioButton': {
-            const my = y + (h - MarkSide) / 2;
-            const fill = enabled ? '#ffffff' : '#efefef';
+            const { side, gap } = ChoiceMark;
+            const my = y + markTop(h, side);
+            const fill = enabled ? ChoiceMark.fill : ChoiceMark.disabledFill;
             if (entry.class === 'QCheckBox') {
-                svg('rect', { x: x + 0.5, y: my + 0.5, width: MarkSide - 1, height: MarkSide - 1, fill, stroke: edge }, parent);
-                if (value)
-                    svg('path', { d: `M${x + 3} ${my + 6.5}l2.5 3l4.5-6`, fill: 'none', stroke: enabled ? '#000000' : '#808080', 'stroke-width': 1.75 }, parent);
+                svg('rect', { x: x + 0.5, y: my + 0.5, width: side - 1, height: side - 1, fill, stroke: ChoiceMark.boxEdge }, parent);
+                if (value) {
+                    svg('path', {
+                        d: ChoiceMark.tick, transform: `translate(${x} ${my})`, fill: 'none',
+                        stroke: enabled ? ChoiceMark.ink : ChoiceMark.disabledInk, 'stroke-width': 2,
+                    }, parent);
+                }
             } else {
-                svg('circle', { cx: x + MarkSide / 2, cy: my + MarkSide / 2, r: MarkSide / 2 - 0.5, fill, stroke: edge }, parent);
+                svg('circle', { cx: x + side / 2, cy: my + side / 2, r: side / 2 - 0.5, fill, stroke: ChoiceMark.roundEdge }, parent);
                 if (value)
-                    svg('circle', { cx: x + MarkSide / 2, cy: my + MarkSide / 2, r: 3, fill: enabled ? '#000000' : '#a0a0a0' }, parent);
+                    svg('circle', { cx: x + side / 2, cy: my + side / 2, r: ChoiceMark.dot / 2, fill: enabled ? ChoiceMark.dotInk : ChoiceMark.disabledInk }, parent);
             }
             const box = this.measure.of(entry.text, fontCss(font));
-            this.addText(parent, entry.text, font, x + MarkSide + MarkGap, y + (h - box.height) / 2 + box.baseline, entry);
+            this.addText(parent, entry.text, font, x + side + gap, y + (h - box.height) / 2 + box.baseline, entry);
             break;
         }
         case 'QLabel': {
