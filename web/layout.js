@@ -127,7 +127,8 @@ function makeControl(entry, descriptions) {
 export function createBoard(root) {
     document.body.style.backgroundColor = cssColour(designTable.back);
     root.style.color = cssColour(designTable.color);
-    root.style.fontFamily = `"${formFamily}"${FallbackFaces}`;
+    // The dialogs too speak in the form's face.
+    document.body.style.fontFamily = root.style.fontFamily = `"${formFamily}"${FallbackFaces}`;
     const marks = { '--box-edge': ChoiceMark.boxEdge, '--round-edge': ChoiceMark.roundEdge, '--fill': ChoiceMark.fill,
         '--disabled-fill': ChoiceMark.disabledFill, '--dot': ChoiceMark.dotInk, '--disabled-dot': ChoiceMark.disabledInk,
         '--tick': tickImage(ChoiceMark.ink), '--disabled-tick': tickImage(ChoiceMark.disabledInk) };
