@@ -462,12 +462,12 @@ describe('controls, keys and fingers', () => {
         const margin = 10 / 25.4 * 300;
         for (const side of ['left', 'right', 'top', 'bottom']) assert.ok(board[side] >= margin, `${side} margin ${board[side]} pixels`);
         assert.ok(Math.abs(board.left - board.right) <= 2 && Math.abs(board.top - board.bottom) <= 2, `centred: ${JSON.stringify(board)}`);
-        const wrong = canvasOnPaper(image, board.left + canvasDesign.x * k, board.top + canvasDesign.y * k, k, screen, paper);
-        if (wrong.count) keep('print-300dpi', image);
-        assert.equal(wrong.count, 0, `${wrong.count} page pixels not their canvas pixel's colour: ${wrong.first.join('; ')}`);
+        const check = canvasOnPaper(image, board.left + canvasDesign.x * k, board.top + canvasDesign.y * k, k, screen, paper);
+        if (check.count) keep('print-300dpi', image);
+        assert.equal(check.count, 0, `${check.count} page pixels not their canvas pixel's colour: ${check.first.join('; ')}`);
         // The grid's lines and what lies next to them are left out.
-        assert.ok(wrong.compared > canvasDesign.width * canvasDesign.height * 0.7, `${wrong.compared} canvas pixels compared`);
-        assert.ok(wrong.lines > 1000, `${wrong.lines} pixels of the sides compared`);
+        assert.ok(check.compared > canvasDesign.width * canvasDesign.height * 0.7, `${check.compared} canvas pixels compared`);
+        assert.ok(check.lines > 1000, `${check.lines} pixels of the sides compared`);
         await page.close();
     });
 
