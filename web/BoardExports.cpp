@@ -6,10 +6,12 @@
 
 #include "Board.h"
 #include "Form1.h"
+#include "Overlay.h"
 #include "PixelBlocks.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +24,11 @@ Form1 &form()
 }
 
 std::string out;
+
+// What may have changed since the printed page last took it: the canvas view
+// takes every change, so none is missed here.
+constexpr int ImageStale = 1, OverlayStale = 2;
+int pageStale = ImageStale | OverlayStale;
 
 void appendJson(std::string &to, const std::string &text)
 {
@@ -95,8 +102,12 @@ const Overlay &BoardOverlay()
 
 void TakeBoardChanges(Canvas::Tiles &into)
 {
-    form().gamen.canvas.takeChangedTiles(into);
-    form().gamen.overlay.takeDirtyTiles(into);
+    Canvas::Tiles image, overlay;
+    form().gamen.canvas.takeChangedTiles(image);
+    form().gamen.overlay.takeDirtyTiles(overlay);
+    pageStale |= (image.any() ? ImageStale : 0) | (overlay.any() ? OverlayStale : 0);
+    into.unite(image);
+    into.unite(overlay);
 }
 
 extern "C" {
@@ -240,10 +251,18 @@ EMSCRIPTEN_KEEPALIVE void board_showKeyboardMarks(int shown)
     form().ShowKeyboardMarks(shown);
 }
 
+// What may have changed since board_pageBlocks() (1) and board_pageOverlay()
+// (2) last gave it.
+EMSCRIPTEN_KEEPALIVE int board_pageStale()
+{
+    return pageStale;
+}
+
 // The canvas image as filled squares for the printed page: the ground colour,
 // then one SVG path a colour, equal runs merged.
 EMSCRIPTEN_KEEPALIVE const char *board_pageBlocks()
 {
+    pageStale &= ~ImageStale;
     const PixelBlocks blocks = GatherPixelBlocks(form().gamen.canvas.image());
     char colour[16];
     const auto hex = [&](Rgb c) {
@@ -265,6 +284,42 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageBlocks()
             out += 'M' + std::to_string(r.left()) + ' ' + std::to_string(r.top()) + 'h' + std::to_string(r.width()) + 'v'
                 + std::to_string(r.height()) + 'h' + std::to_string(-r.width()) + 'z';
         out += "\"]";
+    }
+    out += "]}";
+    return out.c_str();
+}
+
+// The overlay's shown objects for the printed page, in canvas pixels: each
+// line as its ends (cut to what the canvas shows), width and colour, then the
+// eraser's circle as its centre, radius, width and colour. The keyboard's
+// mark is for the screen only.
+EMSCRIPTEN_KEEPALIVE const char *board_pageOverlay()
+{
+    pageStale &= ~OverlayStale;
+    const Overlay &overlay = form().gamen.overlay;
+    const AreaF area = overlay.paintArea();
+    char item[160];
+    const auto colour = [](Rgb c) { return unsigned(c & 0xffffff); };
+    out = "{\"lines\":[";
+    bool first = true;
+    for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
+        const LineObject &line = overlay.line(i);
+        if (!line.isVisible())
+            continue;
+        const auto seg = ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, area);
+        if (!seg)
+            continue;
+        std::snprintf(item, sizeof item, "%s[%.9g,%.9g,%.9g,%.9g,%d,\"#%06x\"]", first ? "" : ",", seg->x1, seg->y1, seg->x2, seg->y2,
+                      line.width(), colour(line.color()));
+        out += item;
+        first = false;
+    }
+    out += "],\"circles\":[";
+    const ShapeObject &s = *overlay.shape();
+    if (s.isVisible()) {
+        std::snprintf(item, sizeof item, "[%.9g,%.9g,%.9g,%d,\"#%06x\"]", s.left() + s.width() / 2.0, s.top() + s.height() / 2.0,
+                      std::min(s.width(), s.height()) / 2.0, s.outlineWidth(), colour(s.outlineColor()));
+        out += item;
     }
     out += "]}";
     return out.c_str();

@@ -18,6 +18,50 @@ const FixedSizeLabels = new Set(['Label6']);
 const FallbackFaces = ', sans-serif';
 
 const cssColour = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
+// The face of every control the form gives none.
+const formFamily = designTable.controls.find((c) => c.font?.family)?.font.family;
+
+// A control's font at the design size: face, points and weight.
+export function designFont(entry) {
+    return { family: entry.font?.family ?? formFamily, points: entry.font?.points ?? DefaultPoints, bold: !!entry.font?.bold };
+}
+
+const shade = (f) => cssColour(designTable.back.map((c) => Math.round(c / f)));
+// What the desktop's style draws a control's edge in: the window's colour, darker.
+export const ControlEdge = shade(1.4);
+
+// The mark of a check box and of an option button as the desktop's style
+// draws it: its side, the room before the caption, the diameter of the dot
+// (at that side), the tick as a path in a box of that side, and the colours:
+// a box's edge a little lighter than the other controls'.
+export const ChoiceMark = {
+    side: 14,
+    gap: 6,
+    dot: 6,
+    tick: 'M3 6.5l3 4.5l5-8',
+    boxEdge: shade(1.4 / 1.1),
+    roundEdge: ControlEdge,
+    fill: '#ffffff',
+    disabledFill: '#efefef',
+    ink: '#000000',
+    dotInk: '#404040',
+    disabledInk: '#b6b6b6',
+};
+
+// The mark's top within a choice of this height.
+export const markTop = (height, side) => Math.floor((height - side) / 2);
+
+// The tick in a colour, as a picture the style sheet can lay on the box.
+function tickImage(colour) {
+    const { side, tick } = ChoiceMark;
+    const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${side} ${side}">`
+        + `<path d="${tick}" fill="none" stroke="${colour}" stroke-width="2"/></svg>`;
+    return `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
+}
+
+// The face with the fallback as a list of faces, and the whole as a CSS font.
+export const faceList = (font) => `"${font.family}"${FallbackFaces}`;
+export const fontCss = (font) => `${font.bold ? 'bold' : 'normal'} ${font.points}pt ${faceList(font)}`;
 
 function makeControl(entry, descriptions) {
     let element;
@@ -83,7 +127,13 @@ function makeControl(entry, descriptions) {
 export function createBoard(root) {
     document.body.style.backgroundColor = cssColour(designTable.back);
     root.style.color = cssColour(designTable.color);
-    root.style.fontFamily = `"${designTable.controls.find((c) => c.font?.family)?.font.family}"${FallbackFaces}`;
+    // The dialogs too speak in the form's face.
+    document.body.style.fontFamily = root.style.fontFamily = `"${formFamily}"${FallbackFaces}`;
+    const marks = { '--box-edge': ChoiceMark.boxEdge, '--round-edge': ChoiceMark.roundEdge, '--fill': ChoiceMark.fill,
+        '--disabled-fill': ChoiceMark.disabledFill, '--dot': ChoiceMark.dotInk, '--disabled-dot': ChoiceMark.disabledInk,
+        '--tick': tickImage(ChoiceMark.ink), '--disabled-tick': tickImage(ChoiceMark.disabledInk) };
+    for (const [name, value] of Object.entries(marks))
+        root.style.setProperty(name, value);
     const descriptions = document.createElement('div');
     descriptions.className = 'unseen';
     const controls = new Map();
@@ -142,10 +192,13 @@ function place(board, c) {
     style.fontSize = `${fontPoints(c.entry, s)}pt`;
     if (c.input) {
         // The check mark and the dot grow with their captions.
-        const side = `${Math.max(1, Math.round(13 * s))}px`;
+        const side = `${Math.max(1, Math.round(ChoiceMark.side * s))}px`;
         c.input.style.width = side;
         c.input.style.height = side;
-        c.element.style.gap = `${Math.max(1, Math.round(4 * s))}px`;
+        c.input.style.borderWidth = `${Math.max(1, Math.round(s))}px`;
+        // Where the room above and below is odd, the desktop puts the spare pixel below.
+        c.input.style.marginTop = `${markTop(r.height, parseInt(side, 10))}px`;
+        c.element.style.gap = `${Math.max(1, Math.round(ChoiceMark.gap * s))}px`;
     }
     if (c.entry.align === 'right')
         placeRightAligned(board, c);

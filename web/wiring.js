@@ -9,7 +9,7 @@
 import { moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
 import { askName, showEnded } from './dialogs.js';
-import { printPage } from './print.js';
+import { PrintedPage, printPage } from './print.js';
 
 // The board's key codes: the classic virtual-key codes.
 const KeyCodes = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
@@ -95,7 +95,7 @@ export function connectBoard(core, board, view) {
         case 'print':
         case 'savePdf':
             // The browser's print dialog also saves the page as a PDF.
-            printPage(core, board);
+            printPage(printed);
             break;
         case 'end':
             ended = true;
@@ -119,12 +119,14 @@ export function connectBoard(core, board, view) {
             announcer.textContent = text;
         }
         present();
+        printed.changed(changes.controls.length > 0);
         for (const request of changes.requests)
             answer(request);
     };
 
     for (const state of start.controls)
         apply(state);
+    const printed = new PrintedPage(core, board, (name) => shown.get(name), () => view.present());
     document.title = start.caption;
 
     names.forEach((name, id) => {
@@ -158,14 +160,31 @@ export function connectBoard(core, board, view) {
         fn(...args);
         afterEvent();
     };
+    // The buttons and fingers held on the canvas: the printed page waits for their release.
+    const held = new Set();
+    const holding = (fn, key, down) => (code, ...args) => {
+        if (down)
+            held.add(key(code));
+        else
+            held.delete(key(code));
+        fn(code, ...args);
+        printed.setHeld(held.size > 0);
+    };
+    // A mouse or a pen is one pointer whatever buttons it holds.
+    const mouse = () => 'mouse', finger = (id) => `finger${id}`;
     listenPointer(gamen, toCanvas, {
-        mouseDown: calling(core._board_mouseDown),
+        mouseDown: holding(calling(core._board_mouseDown), mouse, true),
         mouseMove: calling(core._board_mouseMove),
-        mouseUp: calling(core._board_mouseUp),
-        fingerDown: calling(core._board_fingerDown),
+        mouseUp: holding(calling(core._board_mouseUp), mouse, false),
+        fingerDown: holding(calling(core._board_fingerDown), finger, true),
         fingerMove: calling(core._board_fingerMove),
-        fingerUp: calling(core._board_fingerUp),
-        touchCancel: calling(core._board_touchCancel),
+        fingerUp: holding(calling(core._board_fingerUp), finger, false),
+        touchCancel: (...args) => {
+            for (const key of [...held].filter((k) => k.startsWith('finger')))
+                held.delete(key);
+            calling(core._board_touchCancel)(...args);
+            printed.setHeld(held.size > 0);
+        },
     });
 
     gamen.addEventListener('focus', calling(core._board_gotFocus));

@@ -10,11 +10,11 @@ import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-    mouseClick, mouseDrag, nextFrame, openPage, printToPdf, screenshot, startBrowser, touch, waitForScreenshot,
+    cdp, mouseClick, mouseDrag, nextFrame, openPage, printToPdf, screenshot, startBrowser, touch, waitForScreenshot,
 } from './lib/browser.mjs';
 import {
     boardFile, boardUrl, canvasBox, canvasDesign, canvasPoint, colourCentre, compareWithDesktop, describe as account,
-    designCaption, designControls, designRect, desktopScreenshot, layoutFor, noBoard, pending, ready, repo, sectorProbe,
+    designCaption, designControls, desktopScreenshot, layoutFor, noBoard, pending, ready, repo, sectorProbe,
 } from './lib/board.mjs';
 import { crop, decodePng, encodePng, pixel } from './lib/png.mjs';
 import { pdfInfo, pdfPixels, pdfText } from './lib/pdf.mjs';
@@ -114,41 +114,6 @@ function desktopAfterDrag(from, to) {
     }
 }
 
-// Device pixels of a canvas shown k device pixels to a canvas pixel, from
-// (x0, y0) of the image, that are not what exact blocks would show: at k of
-// one or more, each must be the colour of a canvas pixel it covers, within
-// `slack` canvas pixels where the origin is not known to the pixel; below
-// one, a blend of those it covers. The reference is the canvas at one device
-// pixel a canvas pixel, at (8, 48) of its image. Pixels near the sides and
-// letters, drawn at the output's own resolution, and rows above `from` are
-// left out.
-function strayPixels(image, x0, y0, k, reference, { slack = 0, from = 0 } = {}) {
-    const at = (x, y) => pixel(reference, canvasDesign.x + Math.min(805, Math.max(0, x)), canvasDesign.y + Math.min(629, Math.max(0, y)));
-    const nearOverlay = (x, y) => {
-        for (let dy = -3; dy <= 3; dy++) for (let dx = -3; dx <= 3; dx++) {
-            if (same(at(x + dx, y + dy), [255, 255, 255])) return true;
-        }
-        return false;
-    };
-    const wrong = [];
-    for (let dy = Math.ceil(from * k); dy < Math.floor(canvasDesign.height * k); dy++) {
-        for (let dx = 0; dx < Math.floor(canvasDesign.width * k); dx++) {
-            const cx = [Math.floor(dx / k) - slack, Math.min(805, Math.floor((dx + 1) / k - 1e-9) + slack)];
-            const cy = [Math.floor(dy / k) - slack, Math.min(629, Math.floor((dy + 1) / k - 1e-9) + slack)];
-            if (nearOverlay(cx[0], cy[0]) || nearOverlay(cx[1], cy[1])) continue;
-            const covered = [];
-            for (let y = cy[0]; y <= cy[1]; y++) for (let x = cx[0]; x <= cx[1]; x++) covered.push(at(x, y));
-            const got = pixel(image, x0 + dx, y0 + dy);
-            const ok = k >= 1
-                ? covered.some((c) => same(c, got))
-                : [0, 1, 2].every((i) => got[i] >= Math.min(...covered.map((c) => c[i])) && got[i] <= Math.max(...covered.map((c) => c[i])))
-                    && (!covered.every((c) => same(c, covered[0])) || same(got, covered[0]));
-            if (!ok) wrong.push(`device (${dx}, ${dy}) ${got}, canvas ${cx} × ${cy}`);
-        }
-    }
-    return wrong;
-}
-
 describe('what the user sees', () => {
     test('after a drag of B to (400, 500) the canvas is the desktop\'s', ready, async () => {
         const desktop = desktopAfterDrag([150, 500], [400, 500]);
@@ -161,7 +126,8 @@ describe('what the user sees', () => {
 
     // Every device pixel of the canvas shows one of the canvas pixels it
     // covers (a hard edge, never a blend), and below one device pixel per
-    // canvas pixel a blend of them.
+    // canvas pixel a blend of them; away from the sides and letters, which
+    // are drawn at the screen's own resolution.
     const sizes = [
         { name: 's = 2', width: 1834, height: 1374, ratio: 1 },
         { name: '917 × 687 at ratio 2', width: 917, height: 687, ratio: 2 },
@@ -186,7 +152,30 @@ describe('what the user sees', () => {
             // One backing pixel per device pixel: the browser has nothing to resample.
             assert.deepEqual([box.backingWidth, box.backingHeight],
                 [Math.round(box.width * size.ratio), Math.round(box.height * size.ratio)], 'the backing store is in device pixels');
-            const wrong = strayPixels(image, Math.round(box.x * size.ratio), Math.round(box.y * size.ratio), k, reference);
+            const x0 = Math.round(box.x * size.ratio), y0 = Math.round(box.y * size.ratio);
+            const at = (x, y) => pixel(reference, canvasDesign.x + x, canvasDesign.y + y);
+            const nearOverlay = (x, y) => {
+                for (let dy = -3; dy <= 3; dy++) for (let dx = -3; dx <= 3; dx++) {
+                    if (same(at(Math.min(805, Math.max(0, x + dx)), Math.min(629, Math.max(0, y + dy))), [255, 255, 255])) return true;
+                }
+                return false;
+            };
+            const wrong = [];
+            for (let dy = 0; dy < Math.floor(canvasDesign.height * k); dy++) {
+                for (let dx = 0; dx < Math.floor(canvasDesign.width * k); dx++) {
+                    const cx = [Math.floor(dx / k), Math.min(805, Math.floor((dx + 1) / k - 1e-9))];
+                    const cy = [Math.floor(dy / k), Math.min(629, Math.floor((dy + 1) / k - 1e-9))];
+                    if (nearOverlay(cx[0], cy[0]) || nearOverlay(cx[1], cy[1])) continue;
+                    const covered = [];
+                    for (let y = cy[0]; y <= cy[1]; y++) for (let x = cx[0]; x <= cx[1]; x++) covered.push(at(x, y));
+                    const got = pixel(image, x0 + dx, y0 + dy);
+                    const ok = k >= 1
+                        ? covered.some((c) => same(c, got))
+                        : [0, 1, 2].every((i) => got[i] >= Math.min(...covered.map((c) => c[i])) && got[i] <= Math.max(...covered.map((c) => c[i])))
+                            && (!covered.every((c) => same(c, covered[0])) || same(got, covered[0]));
+                    if (!ok) wrong.push(`device (${dx}, ${dy}) ${got}, canvas ${cx} × ${cy}`);
+                }
+            }
             if (wrong.length) keep(`blocks-${size.width}x${size.height}@${size.ratio}`, image);
             assert.equal(wrong.length, 0, `${wrong.length} device pixels blend or stray: ${wrong.slice(0, 5).join('; ')}`);
             await page.close();
@@ -269,6 +258,82 @@ async function controlCentre(page, caption) {
     }, caption);
 }
 
+// A pixel well inside a region of this colour in the desktop's first canvas,
+// searched for within the box given.
+function firstCanvasProbe(colour, x0, y0, x1, y1) {
+    const desktop = desktopScreenshot();
+    const at = (x, y) => pixel(desktop, canvasDesign.x + x, canvasDesign.y + y);
+    for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) {
+        if ([[0, 0], [-1, 0], [1, 0], [0, -1], [0, 1]].every(([dx, dy]) => same(at(x + dx, y + dy), colour))) return { x, y };
+    }
+    throw new Error(`no ${colour} in the desktop's first canvas there`);
+}
+
+// The board's place on a rasterised page, to a fraction of a pixel, from the
+// partly covered pixels at the edges of its light green: the white paper
+// around it on each side and its size, in pixels.
+function boardOnPaper(image) {
+    const covered = (x, y) => (255 - pixel(image, x, y)[0]) / (255 - 192);
+    const midX = image.width >> 1, midY = image.height >> 1;
+    let l = 0, r = image.width - 1, t = 0, b = image.height - 1;
+    while (l < r && covered(l, midY) < 0.02) l++;
+    while (r > l && covered(r, midY) < 0.02) r--;
+    while (t < b && covered(midX, t) < 0.02) t++;
+    while (b > t && covered(midX, b) < 0.02) b--;
+    const left = l + 1 - covered(l, midY), top = t + 1 - covered(midX, t);
+    const right = r + covered(r, midY), bottom = b + covered(midX, b);
+    return { left, top, right: image.width - right, bottom: image.height - bottom, width: right - left, height: bottom - top };
+}
+
+// Compares the printed canvas, whose corner is at (x0, y0) of the page image
+// with k page pixels to a canvas pixel, with the screen at one device pixel
+// to a canvas pixel. A canvas pixel is compared where the screen shows it, and
+// its neighbours, as the image the paper's squares say (nothing drawn over
+// them), or where the screen shows it and its neighbours all in one colour (a
+// side of the star over them): the page pixels wholly inside its square, by a
+// margin for the reader's snapping of edges, must all be that colour. Around
+// the letters and the name each engine draws its own glyph edges.
+function canvasOnPaper(image, x0, y0, k, screen, paper) {
+    const { width, height } = canvasDesign;
+    const hex = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
+    const squares = new Array(width * height).fill(hex(paper.ground));
+    for (const [fill, d] of paper.paths) {
+        const colour = hex(fill);
+        for (const [, x, y, w, h] of d.matchAll(/M(\d+) (\d+)h(\d+)v(\d+)h-\d+z/g)) {
+            for (let j = +y; j < +y + +h; j++) for (let i = +x; i < +x + +w; i++) squares[j * width + i] = colour;
+        }
+    }
+    const inLabel = (i, j) => paper.labels.some(([l, t, r, b]) =>
+        canvasDesign.x + i >= Math.floor(l) - 1 && canvasDesign.x + i <= Math.ceil(r) && canvasDesign.y + j >= Math.floor(t) - 1 && canvasDesign.y + j <= Math.ceil(b));
+    const shown = (i, j) => pixel(screen, canvasDesign.x + i, canvasDesign.y + j);
+    const result = { count: 0, compared: 0, lines: 0, first: [] };
+    const m = 0.75;
+    for (let j = 1; j < height - 1; j++) {
+        for (let i = 1; i < width - 1; i++) {
+            if (inLabel(i, j)) continue;
+            const want = shown(i, j);
+            let asImage = true, uniform = true;
+            for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) {
+                const s = shown(i + dx, j + dy);
+                asImage &&= same(s, squares[(j + dy) * width + i + dx]);
+                uniform &&= same(s, want);
+            }
+            if (asImage) result.compared++;
+            else if (uniform) result.lines++;
+            else continue;
+            for (let py = Math.ceil(y0 + j * k + m); py + 1 <= y0 + (j + 1) * k - m; py++) {
+                for (let px = Math.ceil(x0 + i * k + m); px + 1 <= x0 + (i + 1) * k - m; px++) {
+                    const got = pixel(image, px, py);
+                    if (got.some((v, c) => Math.abs(v - want[c]) > 1)) {
+                        if (result.count++ < 5) result.first.push(`canvas (${i}, ${j}) is ${got} at (${px}, ${py}), not ${want}`);
+                    }
+                }
+            }
+        }
+    }
+    return result;
+}
+
 describe('controls, keys and fingers', () => {
     test('a mode button by mouse and by keyboard: bold while its mode is on', pending('has its controls wired to the core'), async () => {
         const { page } = await openBoard();
@@ -345,39 +410,64 @@ describe('controls, keys and fingers', () => {
         await page.close();
     });
 
-    test('the print page: one landscape page with the heading and the name as text, the canvas exact at 300 dpi', pending('prints'), async () => {
-        const { page } = await openBoard();
+    // Printed as Page.printToPDF prints it, with no script run at print
+    // time: what the page keeps ready for the paper must already be current
+    // after the last change, here a drag made after the name was given.
+    test('the print page: one landscape page with the heading and the name as text, the canvas exact at 300 dpi', ready, async () => {
+        const { page, layout } = await openBoard();
         await mouseClick(page, await controlCentre(page, '印刷'));
         await page.waitForSelector('dialog[open] input');
         await page.keyboard.type('山田花子');
         // The page asks the browser to print; the protocol's print stands in for its dialog.
-        await page.evaluate(() => { window.print = () => {}; });
+        await page.evaluate(() => {
+            window.prints = 0;
+            window.print = () => { window.prints++; };
+        });
         await page.keyboard.press('Enter');
         await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+        assert.equal(await page.evaluate(() => window.prints), 1, 'the print dialog asked for once');
+        for (const caption of ['方眼', 'angle']) await mouseClick(page, await controlCentre(page, caption));
+        const redB = firstCanvasProbe([255, 0, 0], 100, 450, 250, 560);
+        await mouseDrag(page, Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 150 + i * 12.5, 500)));
+        await nextFrame(page);
+        const screen = await screenshot(page);
+        // Once a name is given, a clear brings back the canvas as it was printed.
+        assert.deepEqual(pixel(screen, canvasDesign.x + redB.x, canvasDesign.y + redB.y), [255, 0, 0], 'the sector B had at the print');
+        const paper = await page.evaluate(() => {
+            const canvas = document.querySelector('#printPage svg svg');
+            const labels = [...document.querySelectorAll('#gamen .label')].filter((e) => !e.hidden).map((e) => {
+                const r = e.getBoundingClientRect();
+                return [r.left, r.top, r.right, r.bottom];
+            });
+            return {
+                ground: canvas.querySelector('rect').getAttribute('fill'),
+                paths: [...canvas.querySelectorAll('path')].map((p) => [p.getAttribute('fill'), p.getAttribute('d')]),
+                labels,
+            };
+        });
+        const session = await cdp(page);
+        await session.send('Emulation.setScriptExecutionDisabled', { value: true });
         const pdf = await printToPdf(page);
+        await session.send('Emulation.setScriptExecutionDisabled', { value: false });
         const info = pdfInfo(pdf);
         assert.equal(info.pages, 1);
         assert.ok(info.width > info.height, 'landscape');
         const text = pdfText(pdf);
         assert.match(text, /星形の先端の角/);
-        assert.match(text, /山田花子/);
+        assert.match(text, /名前：山田花子/);
         const image = pdfPixels(pdf, 300);
-        // The canvas: from the first to the last pixel of its back colour
-        // across the middle of the page, and as far down.
-        const row = Math.floor(image.height / 2);
-        const green = (x, y) => same(pixel(image, x, y), [0, 128, 0]);
-        let x0 = 0, x1 = image.width - 1;
-        while (x0 < image.width && !green(x0, row)) x0++;
-        while (x1 > x0 && !green(x1, row)) x1--;
-        const k = (x1 - x0 + 1) / canvasDesign.width;
-        let y0 = row;
-        while (y0 > 0 && green(x0, y0 - 1)) y0--;
-        assert.ok(k > 2, `the canvas is ${x1 - x0 + 1} pixels wide at 300 dpi`);
-        const reference = await screenshot(page);
-        // The name stands on the line above the letter A.
-        const wrong = strayPixels(image, x0, y0, k, reference, { slack: 1, from: designRect('Label2_0').y });
-        if (wrong.length) keep('print-300dpi', image);
-        assert.equal(wrong.length, 0, `${wrong.length} printed pixels blend or stray: ${wrong.slice(0, 5).join('; ')}`);
+        const board = boardOnPaper(image);
+        const k = board.width / 917;
+        assert.ok(Math.abs(board.height / 687 - k) < 0.002 * k, `the board ${board.width} × ${board.height} pixels`);
+        const margin = 10 / 25.4 * 300;
+        for (const side of ['left', 'right', 'top', 'bottom']) assert.ok(board[side] >= margin, `${side} margin ${board[side]} pixels`);
+        assert.ok(Math.abs(board.left - board.right) <= 2 && Math.abs(board.top - board.bottom) <= 2, `centred: ${JSON.stringify(board)}`);
+        const check = canvasOnPaper(image, board.left + canvasDesign.x * k, board.top + canvasDesign.y * k, k, screen, paper);
+        if (check.count) keep('print-300dpi', image);
+        assert.equal(check.count, 0, `${check.count} page pixels not their canvas pixel's colour: ${check.first.join('; ')}`);
+        // The grid's lines and what lies next to them are left out.
+        assert.ok(check.compared > canvasDesign.width * canvasDesign.height * 0.7, `${check.compared} canvas pixels compared`);
+        assert.ok(check.lines > 1000, `${check.lines} pixels of the sides compared`);
         await page.close();
     });
 
