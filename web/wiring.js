@@ -133,17 +133,26 @@ export function connectBoard(core, board, view) {
             return;
         if (!move)
             showUnshown();
-        const changes = json(core._board_takeChanges());
-        for (const state of changes.controls)
+        // The controls as numbers in the core's memory, read after the call.
+        const at = core._board_takeChanges() >> 3, numbers = core.HEAPF64;
+        const count = numbers[at];
+        for (let i = 0, o = at + 2; i < count; ++i, o += 8) {
+            const state = [numbers[o], numbers[o + 1], numbers[o + 2], numbers[o + 3]];
+            if (numbers[o + 4]) {
+                const text = numbers[o + 5] ? core.UTF8ToString(numbers[o + 5]) : shown.get(names[state[0]])?.[4];
+                state.push(text, numbers[o + 6], numbers[o + 7]);
+            }
             take(state, move);
-        for (const text of changes.announcements) {
+        }
+        const news = numbers[at + 1] ? json(core._board_takeNews()) : { requests: [], announcements: [] };
+        for (const text of news.announcements) {
             // The same words again are still news to a screen reader.
             announcer.textContent = '';
             announcer.textContent = text;
         }
         present();
-        printed.changed(changes.controls.length > 0);
-        for (const request of changes.requests)
+        printed.changed(count > 0);
+        for (const request of news.requests)
             answer(request);
     };
 
