@@ -50,7 +50,10 @@ export function connectBoard(core, board, view) {
             c.input.checked = !!value;
         else if (c.entry.class === 'QPushButton')
             c.element.style.fontWeight = value ? 'bold' : 'normal';
-        if (text !== undefined) {
+        // A label that stays hidden takes its text and place once it is
+        // shown: placed now, a value sized to its text would be measured,
+        // and the page laid out, for nothing.
+        if (text !== undefined && (visible || !c.element.hidden)) {
             setText(board, name, text);
             if (left !== c.entry.rect[0] || top !== c.entry.rect[1] || c.position)
                 moveControl(board, name, left, top);
