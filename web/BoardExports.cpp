@@ -27,8 +27,8 @@ Form1 &form()
 
 std::string out;
 
-// What the page was last given of the controls, as numbers, and each label's
-// text by id.
+// The controls changed, as numbers for the page, and each label's text as
+// the page was last given it, by id.
 std::vector<double> numbers;
 std::vector<std::string> texts;
 // The requests and announcements taken with the controls, until the page asks.
@@ -99,11 +99,16 @@ void appendControl(std::string &to, const Control &c)
 }
 
 // A label's text as given to the page; false when the page has it already.
+// The texts are sized before a call gives any, so that none moves while the
+// page reads it.
+void sizeTexts()
+{
+    texts.resize(form().controls.all().size());
+}
+
 bool giveText(const Label &label)
 {
     const auto id = std::size_t(label.id());
-    if (texts.size() <= id)
-        texts.resize(id + 1);
     if (texts[id] == label.text())
         return false;
     texts[id] = label.text();
@@ -153,6 +158,7 @@ EMSCRIPTEN_KEEPALIVE const char *board_start()
         appendControl(out, *c);
     }
     out += "]}";
+    sizeTexts();
     for (const Control *c : f.controls.all()) {
         if (c->kind() == ControlKind::Label)
             giveText(static_cast<const Label &>(*c));
@@ -175,6 +181,7 @@ EMSCRIPTEN_KEEPALIVE const double *board_takeChanges()
     for (std::string &text : f.TakeAnnouncements())
         announcements.push_back(std::move(text));
     numbers.assign({ 0, double(requests.size() + announcements.size()) });
+    sizeTexts();
     for (const Control *c : f.TakeChangedControls()) {
         double value = 0;
         if (c->kind() == ControlKind::PushButton)
