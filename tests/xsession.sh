@@ -113,7 +113,8 @@ wait_for() {
 
 # find_board: waits for the board's window and sets win to it.
 find_board() {
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
+    # A board under the sanitizers on a loaded machine may take a while.
+    win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
     [ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
 }
 
