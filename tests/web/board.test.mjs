@@ -25,6 +25,14 @@ const probe = sectorProbe();
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
 let browser, server;
+// At a fractional ratio, a browser as on such a screen; at a whole ratio the
+// emulated one lays out on the same device pixels.
+const screens = new Map();
+const browserFor = async (ratio) => {
+    if (Number.isInteger(ratio)) return browser;
+    if (!screens.has(ratio)) screens.set(ratio, startBrowser({ ratio }));
+    return screens.get(ratio);
+};
 before(async () => {
     if (noBoard) return;
     if (!existsSync(boardFile)) throw new Error(`no page at ${boardFile}: scripts/build-web makes it`);
@@ -33,6 +41,7 @@ before(async () => {
 });
 after(async () => {
     await browser?.close();
+    for (const screen of screens.values()) await (await screen).close();
     await server?.close();
 });
 
@@ -46,7 +55,7 @@ function keep(name, image) {
 
 // The board at a viewport size, once its canvas shows the sector at A.
 async function openBoard({ width = 917, height = 687, ratio = 1, touch = false, url = boardUrl } = {}) {
-    const page = await openPage(browser, url, { width, height, ratio, touch });
+    const page = await openPage(await browserFor(ratio), url, { width, height, ratio, touch });
     const layout = layoutFor(width, height);
     const [x, y] = canvasPoint(layout, probe.x, probe.y).map((v) => Math.floor(v * ratio));
     await waitForScreenshot(page, (image) => same(pixel(image, x, y), yellow), { what: 'the sector at A' });
@@ -133,14 +142,11 @@ describe('what the user sees', () => {
         { name: '917 × 687 at ratio 2', width: 917, height: 687, ratio: 2 },
         { name: '1920 × 1080 at ratio 1', width: 1920, height: 1080, ratio: 1 },
         { name: '1920 × 1080 at ratio 2', width: 1920, height: 1080, ratio: 2 },
-        {
-            name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25,
-            pending: 'puts its canvas\'s top edge on a whole device pixel at ratio 1.25',
-        },
+        { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
         { name: '800 × 600, reduced', width: 800, height: 600, ratio: 1 },
     ];
     for (const size of sizes) {
-        test(`the canvas pixels are exact blocks: ${size.name}`, size.pending ? pending(size.pending) : ready, async () => {
+        test(`the canvas pixels are exact blocks: ${size.name}`, ready, async () => {
             const first = await openBoard();
             const reference = await screenshot(first.page);
             await first.page.close();
@@ -152,7 +158,10 @@ describe('what the user sees', () => {
             // One backing pixel per device pixel: the browser has nothing to resample.
             assert.deepEqual([box.backingWidth, box.backingHeight],
                 [Math.round(box.width * size.ratio), Math.round(box.height * size.ratio)], 'the backing store is in device pixels');
+            // The image's corner stands this far into the element's first device pixel.
             const x0 = Math.round(box.x * size.ratio), y0 = Math.round(box.y * size.ratio);
+            const phaseX = box.corner[0] * size.ratio - x0, phaseY = box.corner[1] * size.ratio - y0;
+            assert.ok(phaseX > -0.01 && phaseX < 1 && phaseY > -0.01 && phaseY < 1, `the image's corner ${phaseX}, ${phaseY} into the element`);
             const at = (x, y) => pixel(reference, canvasDesign.x + x, canvasDesign.y + y);
             const nearOverlay = (x, y) => {
                 for (let dy = -3; dy <= 3; dy++) for (let dx = -3; dx <= 3; dx++) {
@@ -163,8 +172,8 @@ describe('what the user sees', () => {
             const wrong = [];
             for (let dy = 0; dy < Math.floor(canvasDesign.height * k); dy++) {
                 for (let dx = 0; dx < Math.floor(canvasDesign.width * k); dx++) {
-                    const cx = [Math.floor(dx / k), Math.min(805, Math.floor((dx + 1) / k - 1e-9))];
-                    const cy = [Math.floor(dy / k), Math.min(629, Math.floor((dy + 1) / k - 1e-9))];
+                    const cx = [Math.max(0, Math.floor((dx - phaseX) / k)), Math.min(805, Math.floor((dx + 1 - phaseX) / k - 1e-9))];
+                    const cy = [Math.max(0, Math.floor((dy - phaseY) / k)), Math.min(629, Math.floor((dy + 1 - phaseY) / k - 1e-9))];
                     if (nearOverlay(cx[0], cy[0]) || nearOverlay(cx[1], cy[1])) continue;
                     const covered = [];
                     for (let y = cy[0]; y <= cy[1]; y++) for (let x = cx[0]; x <= cx[1]; x++) covered.push(at(x, y));
