@@ -138,17 +138,21 @@ export async function waitForScreenshot(page, condition, { timeout = 20_000, wha
 
 const buttons = { none: 0, left: 1, right: 2, middle: 4 };
 
+// One real mouse event: mousePressed, mouseMoved or mouseReleased, with this
+// button pressed, held or released ('none' for a move with none held).
+export async function mouseEvent(page, type, [x, y], { button = 'left', modifiers = 0 } = {}) {
+    await (await cdp(page)).send('Input.dispatchMouseEvent', {
+        type, x, y, modifiers, button,
+        buttons: type === 'mouseReleased' ? 0 : buttons[button], clickCount: type === 'mouseMoved' ? 0 : 1,
+    });
+}
+
 // A press, moves and a release, each a real mouse event; places in CSS pixels.
 export async function mouseDrag(page, points, { button = 'left', modifiers = 0 } = {}) {
-    const session = await cdp(page);
-    const send = (type, [x, y], pressed) => session.send('Input.dispatchMouseEvent', {
-        type, x, y, modifiers, button: type === 'mouseMoved' ? (pressed ? button : 'none') : button,
-        buttons: pressed ? buttons[button] : 0, clickCount: type === 'mouseMoved' ? 0 : 1,
-    });
-    await send('mouseMoved', points[0], false);
-    await send('mousePressed', points[0], true);
-    for (const point of points.slice(1)) await send('mouseMoved', point, true);
-    await send('mouseReleased', points.at(-1), false);
+    await mouseEvent(page, 'mouseMoved', points[0], { button: 'none', modifiers });
+    await mouseEvent(page, 'mousePressed', points[0], { button, modifiers });
+    for (const point of points.slice(1)) await mouseEvent(page, 'mouseMoved', point, { button, modifiers });
+    await mouseEvent(page, 'mouseReleased', points.at(-1), { button, modifiers });
 }
 
 export async function mouseClick(page, [x, y], options) {
