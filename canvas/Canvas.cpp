@@ -64,9 +64,7 @@ void Canvas::takePicture()
 {
     m_picture = m_image;
     m_pictureBits = m_picture->bits();
-    // The image now equals what a clear brings back. What differed from the
-    // old clear may still differ from what the screen shows.
-    addMarkedTiles(m_shown, nullptr);
+    // The image now equals what a clear brings back; no pixel changed.
     m_toClear.reset();
 }
 

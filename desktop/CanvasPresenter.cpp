@@ -11,9 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -32,10 +30,9 @@ void CanvasPresenter::attach(Canvas &canvas, Overlay &overlay, bool onScreen)
     if (!onScreen)
         return;
     // The widget's first paint shows all of it: what was drawn before is no change to it.
-    m_onScreen = m_canvas->image();
-    Canvas::Tiles drawnBefore;
-    m_canvas->takeChangedTiles(drawnBefore);
-    m_overlay->takeDirtyTiles(drawnBefore);
+    m_shown.showAll(canvas);
+    Canvas::Tiles movedBefore;
+    m_overlay->takeDirtyTiles(movedBefore);
 }
 
 QPointF CanvasPresenter::canvasPoint(QPointF widgetPos) const
@@ -45,9 +42,8 @@ QPointF CanvasPresenter::canvasPoint(QPointF widgetPos) const
 
 QRegion CanvasPresenter::takeChanges()
 {
-    Canvas::Tiles reported, tiles;
-    m_canvas->takeChangedTiles(reported);
-    keepChangedTiles(reported, tiles);
+    Canvas::Tiles tiles;
+    m_shown.takeChangedTiles(*m_canvas, tiles);
     m_overlay->takeDirtyTiles(tiles);
     return toWidget(toRegion(tiles.rects()));
 }
@@ -80,39 +76,6 @@ QRegion CanvasPresenter::toCanvas(const QRegion &widgetRegion) const
         out += QRect(left, top, right - left, bottom - top);
     }
     return out;
-}
-
-void CanvasPresenter::keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into)
-{
-    if (!reported.any())
-        return;
-    using Tiles = Canvas::Tiles;
-    // Both images are Width pixels to the line, without padding.
-    const Rgb *canvasBits = m_canvas->image().bits();
-    Rgb *shownBits = m_onScreen.bits();
-    for (int row = 0; row < Tiles::Rows; ++row) {
-        const int y0 = row * Tiles::CellHeight, y1 = std::min(y0 + Tiles::CellHeight, Canvas::Height);
-        for (int w = 0; w < Tiles::Words; ++w) {
-            std::uint64_t differing = 0;
-            for (std::uint64_t bits = reported.word(row, w); bits; bits &= bits - 1) {
-                const int bit = std::countr_zero(bits);
-                const int x0 = (w * 64 + bit) * Tiles::CellWidth;
-                const int n = std::min(Tiles::CellWidth, Canvas::Width - x0) * int(sizeof(Rgb));
-                for (int y = y0; y < y1; ++y) {
-                    const Rgb *now = canvasBits + qsizetype(y) * Canvas::Width + x0;
-                    Rgb *shown = shownBits + qsizetype(y) * Canvas::Width + x0;
-                    if (std::memcmp(now, shown, n) != 0) {
-                        differing |= std::uint64_t(1) << bit;
-                        // The update asked for below paints these pixels.
-                        for (; y < y1; ++y, now += Canvas::Width, shown += Canvas::Width)
-                            std::memcpy(shown, now, n);
-                        break;
-                    }
-                }
-            }
-            into.markWord(row, w, differing);
-        }
-    }
 }
 
 QImage *CanvasPresenter::directTarget(QPainter &painter)

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Canvas.h"
-#include "Image.h"
 #include "Overlay.h"
 #include "ScaledView.h"
+#include "ShownCanvas.h"
 
 #include <QImage>
 #include <QPointF>
@@ -40,9 +40,6 @@ public:
     void paint(QPainter &painter, const QRegion &region, QSize widgetSize);
 
 private:
-    // Of the tiles the canvas reports, those whose pixels differ from what the
-    // screen shows or is asked to show; those become what it is asked to show.
-    void keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into);
     // Canvas rectangles on the widget and back, widened to whole pixels of either.
     QRegion toWidget(const QRegion &canvasRegion) const;
     QRegion toCanvas(const QRegion &widgetRegion) const;
@@ -56,9 +53,8 @@ private:
     Canvas *m_canvas = nullptr;
     QImage m_canvasView;
     Overlay *m_overlay = nullptr;
-    // The canvas pixels as last asked of the screen: a drag repaints every
-    // sector on each move, mostly to the same pixels as before.
-    Image m_onScreen;
+    // The canvas pixels as last asked of the screen.
+    ShownCanvas m_shown;
     double m_scale = 1;
     ScaledView m_view;
 };

@@ -7,6 +7,7 @@
 #include "Board.h"
 #include "Form1.h"
 #include "PixelBlocks.h"
+#include "ShownCanvas.h"
 
 #include <emscripten/emscripten.h>
 
@@ -93,9 +94,9 @@ const Overlay &BoardOverlay()
     return form().gamen.overlay;
 }
 
-void TakeBoardChanges(Canvas::Tiles &into)
+void TakeBoardChanges(ShownCanvas &shown, Canvas::Tiles &into)
 {
-    form().gamen.canvas.takeChangedTiles(into);
+    shown.takeChangedTiles(form().gamen.canvas, into);
     form().gamen.overlay.takeDirtyTiles(into);
 }
 
