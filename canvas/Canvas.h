@@ -58,6 +58,8 @@ public:
     bool floodFill(int x, int y, Rgb border);
     void takePicture();
     bool hasPicture() const { return m_picture.has_value(); }
+    // What a clear gives changes with each picture taken.
+    int pictureCount() const { return m_pictureCount; }
 
     int drawWidth() const { return m_drawWidth; }
     void setDrawWidth(int width) { m_drawWidth = width < 1 ? 1 : width; }
@@ -86,6 +88,9 @@ public:
     }
     // Called when the image is first drawn into after takeDrawnTiles().
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
+    // Adds to `to` the tiles of `within` that hold pixels which may differ
+    // from what a clear gives, by the clear marks alone.
+    void addUnclearTiles(Tiles &to, const Tiles &within) const;
 
 private:
     // Clear tracking by the pixel.
@@ -176,6 +181,7 @@ private:
     Rgb *m_bits = nullptr;
     std::optional<Image> m_picture;
     const Rgb *m_pictureBits = nullptr;
+    int m_pictureCount = 0;
     Rgb m_back;
     int m_drawWidth = 1;
     FillStyle m_fillStyle = FillStyle::Transparent;

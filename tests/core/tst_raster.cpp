@@ -208,7 +208,8 @@ class ShownTiles : public testing::TestWithParam<SeedCase>
 
 // Through random use, the tiles reported are exactly those whose pixels
 // differ from what the screen was given: every changed pixel lies in one,
-// and no tile is reported whose pixels are as shown.
+// and no tile is reported whose pixels are as shown. The screen takes the
+// changes after one to three operations, a print among them now and then.
 TEST_P(ShownTiles, areExactlyThoseThatDiffer)
 {
     Scribbler scribbler(GetParam().seed);
@@ -217,11 +218,14 @@ TEST_P(ShownTiles, areExactlyThoseThatDiffer)
     shown.showAll(c);
     Image screen = c.image();
     for (int i = 0; i < 400; ++i) {
-        const std::string op = scribbler.step(c);
-        if (op == "clear")
-            c.clear();
-        else if (op == "picture")
-            c.takePicture();
+        std::string op;
+        for (int k = scribbler.pick(1, 3); k > 0; --k) {
+            op = scribbler.step(c);
+            if (op == "clear")
+                c.clear();
+            else if (op == "picture")
+                c.takePicture();
+        }
         Canvas::Tiles changed;
         shown.takeChangedTiles(c, changed);
         const Canvas::Tiles expected = differingTiles(c.image(), screen);
@@ -260,6 +264,42 @@ TEST(ShownTiles, repaintedSectorsAreOnlyTheirChange)
     c.clear();
     f.vertex[0].x += 1;
     PaintAngleSectors(c, f, ComputeTipAngles(f).value);
+    shown.takeChangedTiles(c, changed);
+    EXPECT_EQ(changed.rects(), differingTiles(c.image(), before).rects());
+    EXPECT_TRUE(changed.any());
+}
+
+// Sectors on the canvas when the screen first shows it, then cleared away.
+TEST(ShownTiles, clearingWhatWasFirstShownIsAChange)
+{
+    Canvas c;
+    StarFigure f;
+    SetInitialVertices(f);
+    PaintAngleSectors(c, f, ComputeTipAngles(f).value);
+    ShownCanvas shown;
+    shown.showAll(c);
+    const Image before = c.image();
+    c.clear();
+    Canvas::Tiles changed;
+    shown.takeChangedTiles(c, changed);
+    EXPECT_EQ(changed.rects(), differingTiles(c.image(), before).rects());
+    EXPECT_TRUE(changed.any());
+}
+
+// Sectors drawn, then kept as the picture that a clear brings back, before
+// the screen took them: a clear now gives them, and they are still a change.
+TEST(ShownTiles, drawingKeptAsThePictureIsAChange)
+{
+    Canvas c;
+    ShownCanvas shown;
+    shown.showAll(c);
+    const Image before = c.image();
+    StarFigure f;
+    SetInitialVertices(f);
+    PaintAngleSectors(c, f, ComputeTipAngles(f).value);
+    c.takePicture();
+    c.clear();
+    Canvas::Tiles changed;
     shown.takeChangedTiles(c, changed);
     EXPECT_EQ(changed.rects(), differingTiles(c.image(), before).rects());
     EXPECT_TRUE(changed.any());
