@@ -7,9 +7,9 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { isDeepStrictEqual } from 'node:util';
 import { basename, dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
 import {
     cdp, mouseClick, mouseDrag, mouseEvent, nextFrame, openPage, printToPdf, screenshot, setViewport, startBrowser, touch,
     waitForScreenshot,
@@ -192,6 +192,28 @@ describe('what the user sees', () => {
             await page.close();
         });
     }
+
+    // Around the canvas's device pixels, which pass its box where its edge
+    // falls inside a device pixel.
+    test('the canvas\'s focus ring stands clear of its pixels on every side: 1366 × 768 at ratio 1.25', ready, async () => {
+        const ratio = 1.25;
+        const { page, layout } = await openBoard({ width: 1366, height: 768, ratio });
+        await tabToTheCanvas(page, layout);
+        const box = await canvasBox(page);
+        const [left, top] = [box.x, box.y].map((v) => Math.round(v * ratio));
+        const [right, bottom] = [box.x + box.width, box.y + box.height].map((v) => Math.round(v * ratio));
+        const midX = (left + right) >> 1, midY = (top + bottom) >> 1;
+        const sides = { top: (d) => [midX, top - d], bottom: (d) => [midX, bottom - 1 + d], left: (d) => [left - d, midY], right: (d) => [right - 1 + d, midY] };
+        const dark = (image, [x, y]) => pixel(image, x, y).reduce((a, b) => a + b) < 150;
+        const ring = (image) => Object.fromEntries(Object.entries(sides).map(([side, at]) => [side, [1, 2, 3, 4].some((d) => dark(image, at(d)))]));
+        let shown;
+        await waitForScreenshot(page, (image) => Object.values(shown = ring(image)).every(Boolean), { what: 'the ring on every side' })
+            .catch((error) => {
+                keep('canvas-focus-1366x768@1.25', error.image);
+                assert.fail(`the ring's dark line beside the canvas: ${JSON.stringify(shown)}`);
+            });
+        await page.close();
+    });
 
     const smallScreens = [
         { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
@@ -397,19 +419,22 @@ const pens = Array.from({ length: 12 }, (_, i) => `Option1_${i}`);
 const lineColours = Array.from({ length: 4 }, (_, i) => `Option2_${i}`);
 const tabStops = [...designControls, 'gamen'];
 
-// The name of the control that has the keyboard focus, by its place.
-async function focused(page) {
+// The name of the control that has the keyboard focus, by its place in a
+// board of this layout.
+async function focused(page, layout = layoutFor(design.width, design.height)) {
     const [x, y] = await page.evaluate(() => {
         const e = document.activeElement;
         const r = (e.labels?.[0] ?? e).getBoundingClientRect();
-        return [Math.round(r.x), Math.round(r.y)];
+        return [r.x, r.y];
     });
-    return tabStops.find((name) => designRect(name).x === x && designRect(name).y === y) ?? `nothing at ${x}, ${y}`;
+    const near = (v, design, origin) => Math.abs(v - (origin + design * layout.scale)) < 1;
+    return tabStops.find((name) => near(x, designRect(name).x, layout.left) && near(y, designRect(name).y, layout.top))
+        ?? `nothing at ${x}, ${y}`;
 }
 
-async function tabToTheCanvas(page) {
-    for (let i = 0; i <= tabStops.length && await focused(page) !== 'gamen'; i++) await page.keyboard.press('Tab');
-    assert.equal(await focused(page), 'gamen');
+async function tabToTheCanvas(page, layout) {
+    for (let i = 0; i <= tabStops.length && await focused(page, layout) !== 'gamen'; i++) await page.keyboard.press('Tab');
+    assert.equal(await focused(page, layout), 'gamen');
 }
 
 const isBold = (page, name) => control(page, name).then((e) => e.evaluate((e) => Number(getComputedStyle(e).fontWeight) >= 600));
@@ -489,15 +514,14 @@ describe('controls, keys and fingers', () => {
             for (const name of [...pens, ...lineColours]) if (await isChecked(page, name)) return name;
             return null;
         };
-        const state = async (page) => ({ memo: await modeState(page, 'Command3'), line: await modeState(page, 'Command5'), option: await checkedOption(page) });
+        const state = async (page) => ({
+            memo: await isBold(page, 'Command3'), line: await isBold(page, 'Command5'),
+            pens: await enabledOf(page, pens), lineColours: await enabledOf(page, lineColours), option: await checkedOption(page),
+        });
         await mouseClick(page, designCentre('Command3'));
-        await expectShown(page, state, {
-            memo: { bold: true, pens: 12, lineColours: 0 }, line: { bold: false, pens: 12, lineColours: 0 }, option: 'Option1_0',
-        }, 'メモ on');
+        await expectShown(page, state, { memo: true, line: false, pens: 12, lineColours: 0, option: 'Option1_0' }, 'メモ on');
         await mouseClick(page, designCentre('Command5'));
-        await expectShown(page, state, {
-            memo: { bold: false, pens: 0, lineColours: 4 }, line: { bold: true, pens: 0, lineColours: 4 }, option: 'Option2_3',
-        }, '直線 on after メモ');
+        await expectShown(page, state, { memo: false, line: true, pens: 0, lineColours: 4, option: 'Option2_3' }, '直線 on after メモ');
         await page.close();
     });
 
@@ -554,9 +578,10 @@ describe('controls, keys and fingers', () => {
 
     // The keys drag as a pointer does: C ten times right by one pixel, then
     // down by ten with Shift, leaves the image of the same eleven moves.
-    const keyDrag = replay(['down 1 600 200', ...Array.from({ length: 10 }, (_, i) => `move 1 ${601 + i} 200`), 'move 1 610 210', 'up 1 610 210']).at(-1);
+    const keyDrag = ['down 1 600 200', ...Array.from({ length: 10 }, (_, i) => `move 1 ${601 + i} 200`), 'move 1 610 210', 'up 1 610 210'];
     for (const [name, choose] of [['by its letter', 'KeyC'], ['by its number', 'Digit3']]) {
         test(`the canvas keys: C chosen ${name}, moved by the arrows, let go with Escape`, ready, async () => {
+            const want = replay(keyDrag).at(-1);
             const { page } = await openBoard();
             const first = await page.evaluate(() => globalThis.quintoraBoard.imageHash());
             await tabToTheCanvas(page);
@@ -565,12 +590,12 @@ describe('controls, keys and fingers', () => {
             await page.keyboard.down('Shift');
             await page.keyboard.press('ArrowDown');
             await page.keyboard.up('Shift');
-            assert.notEqual(keyDrag, first);
-            await expectImage(page, keyDrag, 'after the keys');
+            assert.notEqual(want, first);
+            await expectImage(page, want, 'after the keys');
             await page.keyboard.press('Escape');
             await page.keyboard.press('ArrowRight');
             await nextFrame(page);
-            await expectImage(page, keyDrag, 'an arrow after Escape');
+            await expectImage(page, want, 'an arrow after Escape');
             await page.close();
         });
     }
@@ -600,7 +625,7 @@ describe('controls, keys and fingers', () => {
                 const [[x0, y0], [x1, y1]] = drag;
                 await mouseDrag(page, Array.from({ length: 21 }, (_, i) => canvasPoint(layout, x0 + (x1 - x0) * i / 20, y0 + (y1 - y0) * i / 20)));
             }
-            await page.waitForFunction(() => window.said.length > 0);
+            await page.waitForFunction(() => window.said.length > 0, { timeout: 5000 }).catch(() => assert.fail('nothing was announced'));
             await nextFrame(page);
             assert.deepEqual(await page.evaluate(() => window.said), [want]);
             await page.close();
@@ -688,7 +713,8 @@ describe('controls, keys and fingers', () => {
         const first = await page.evaluate(() => globalThis.quintoraBoard.imageHash());
         await mouseDrag(page, [canvasPoint(layout, 400, 100), canvasPoint(layout, 450, 150)]);
         await mouseClick(page, designCentre('Command2'));
-        await page.waitForFunction(() => document.querySelector('[role=alert]')?.textContent.includes('終了しました'));
+        await page.waitForFunction(() => document.querySelector('[role=alert]')?.textContent.includes('終了しました'), { timeout: 5000 })
+            .catch(() => assert.fail('the page never said that the board has ended'));
         const again = await page.evaluate(() => {
             const e = document.activeElement;
             return e.tagName === 'BUTTON' && e.checkVisibility() ? e.textContent : null;
