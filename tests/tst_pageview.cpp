@@ -124,6 +124,45 @@ private Q_SLOTS:
         QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
                                                 .arg(differing).arg(first.x()).arg(first.y())));
     }
+
+    // Tiles the board changes while the whole view waits to be rendered are
+    // rendered once, with it; those changed where it was rendered already,
+    // again.
+    void changedTilesAreRenderedOnce_data()
+    {
+        QTest::addColumn<int>("renderedRows");
+        QTest::addColumn<int>("again");
+        QTest::newRow("none rendered yet") << 0 << 0;
+        // The tiles' rows 48 to 143 stand half in the 100 rows rendered.
+        QTest::newRow("the first 100 rows rendered") << 100 << 208 * 96;
+    }
+    void changedTilesAreRenderedOnce()
+    {
+        QFETCH(int, renderedRows);
+        QFETCH(int, again);
+        Overlay overlay(Rect(0, 0, Canvas::Width, Canvas::Height));
+        overlay.shape()->setVisible(false);
+        const Image image(Canvas::Width, Canvas::Height, QBColor(Palette::Green));
+        PageView view;
+        view.setGeometry(1, 0, 0, Canvas::Width, Canvas::Height);
+        const std::size_t row = std::size_t(Canvas::Width) * 4;
+        long long area = 0;
+        const auto render = [&](std::size_t budget) {
+            for (const Rect &r : view.render(image, overlay, budget))
+                area += (long long)r.width() * r.height();
+        };
+        if (renderedRows > 0)
+            render(row * std::size_t(renderedRows));
+        QCOMPARE(area, (long long)Canvas::Width * renderedRows);
+        Canvas::Tiles tiles;
+        tiles.markBox(100, 50, 300, 140);
+        view.addTiles(tiles);
+        for (long long before = -1; before != area;) {
+            before = area;
+            render(std::size_t(1) << 30);
+        }
+        QCOMPARE(area, (long long)Canvas::Width * Canvas::Height + again);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_PageView)

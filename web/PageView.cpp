@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -46,6 +48,22 @@ inline void putRgba(std::uint8_t *p, Rgb c)
     p[1] = std::uint8_t(greenOf(c));
     p[2] = std::uint8_t(blueOf(c));
     p[3] = 255;
+}
+
+// A row of image pixels as RGBA bytes, four at one store where the
+// processor keeps the lowest byte first.
+inline void putRgbaRow(std::uint8_t *out, const Rgb *in, const int *columns, int count)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int i = 0; i < count; ++i) {
+            const Rgb c = in[columns[i]];
+            const std::uint32_t word = 0xff000000u | (c & 0x0000ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
+            std::memcpy(out + std::size_t(i) * 4, &word, 4);
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            putRgba(out + std::size_t(i) * 4, in[columns[i]]);
+    }
 }
 
 // Fills a polygon given in device pixels into `r` of the view, nonzero
@@ -192,6 +210,16 @@ void PageView::addTiles(const Canvas::Tiles &tiles)
     if (!tiles.any() || m_width <= 0)
         return;
     const Rect view(0, 0, m_width, m_height);
+    // What is pending already is rendered once: after a new geometry, the
+    // whole view is.
+    const std::size_t before = m_pending.size();
+    const auto add = [&](const Rect &r) {
+        const bool covered = std::any_of(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(before), [&](const Rect &p) {
+            return p.left() <= r.left() && p.top() <= r.top() && p.right() >= r.right() && p.bottom() >= r.bottom();
+        });
+        if (!covered)
+            m_pending.push_back(r);
+    };
     // Runs of tiles along each row of tiles; a run that continues one of the
     // row above makes that rectangle taller.
     std::vector<Rect> previous, current;
@@ -222,13 +250,13 @@ void PageView::addTiles(const Canvas::Tiles &tiles)
         }
         for (const Rect &p : previous) {
             if (!p.isEmpty())
-                m_pending.push_back(p);
+                add(p);
         }
         previous.swap(current);
     }
     for (const Rect &p : previous) {
         if (!p.isEmpty())
-            m_pending.push_back(p);
+            add(p);
     }
 }
 
@@ -274,10 +302,7 @@ void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, 
                 std::copy_n(out - stride, std::size_t(r.width()) * 4, out);
                 continue;
             }
-            const Rgb *in = image.row(m_nearY[std::size_t(y)]);
-            const int *sx = m_nearX.data() + r.left();
-            for (int i = 0; i < r.width(); ++i)
-                putRgba(out + std::size_t(i) * 4, in[sx[i]]);
+            putRgbaRow(out, image.row(m_nearY[std::size_t(y)]), m_nearX.data() + r.left(), r.width());
         }
         return;
     }

@@ -8,26 +8,33 @@ import { canvasRect, createBoard, fitBoard } from './layout.js';
 import { CanvasView } from './canvasView.js';
 import { connectBoard } from './wiring.js';
 
+// The viewport's size, read before the board is there to be laid out.
+const viewport = () => [document.documentElement.clientWidth, document.documentElement.clientHeight];
+const firstViewport = viewport();
 const board = createBoard(document.getElementById('board'));
 
-createQuintoraCore().then((core) => {
-    const view = new CanvasView(board.gamen.element, core);
-    const fit = () => {
-        const w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
-        fitBoard(board, w, h);
-        view.layout(canvasRect(board), board.scale, window.devicePixelRatio || 1);
-    };
-    fit();
-    // Values sized to their text are placed again in the page's own faces.
-    document.fonts.ready.then(fit);
-    window.addEventListener('resize', fit);
-    // A zoom changes the ratio without always resizing the viewport.
-    const watchRatio = () => {
-        matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
-            fit();
-            watchRatio();
-        }, { once: true });
-    };
-    watchRatio();
-    connectBoard(core, board, view);
-});
+// The core is built to compile synchronously: it is ready at once.
+const core = createQuintoraCore();
+const view = new CanvasView(board.gamen.element, core);
+let wiring = null;
+const fit = (size = viewport()) => {
+    const [w, h] = size;
+    fitBoard(board, w, h);
+    view.layout(canvasRect(board), board.scale, window.devicePixelRatio || 1);
+    wiring?.laidOut();
+};
+fit(firstViewport);
+// Values sized to their text are placed again in the page's own faces,
+// where they were not ready yet.
+if (document.fonts.status !== 'loaded')
+    document.fonts.ready.then(() => fit());
+window.addEventListener('resize', () => fit());
+// A zoom changes the ratio without always resizing the viewport.
+const watchRatio = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+        fit();
+        watchRatio();
+    }, { once: true });
+};
+watchRatio();
+wiring = connectBoard(core, board, view);

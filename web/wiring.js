@@ -38,13 +38,11 @@ export function connectBoard(core, board, view) {
     let framePending = false;
     let ended = false;
 
+    // Shows a control as the board said it is.
     const apply = (state) => {
         const [id, enabled, visible, value, text, left, top] = state;
         const name = names[id];
         const c = board.controls.get(name);
-        if (!c)
-            return;
-        shown.set(name, state);
         const target = c.input ?? c.element;
         if ('disabled' in target)
             target.disabled = !enabled;
@@ -63,6 +61,27 @@ export function connectBoard(core, board, view) {
             setVisible(board, name, !!visible);
     };
 
+    // What the moves of a drag changed is shown once a frame: a control
+    // placed again per move would have the page laid out per move.
+    const unshown = new Map();
+    const showUnshown = () => {
+        for (const state of unshown.values())
+            apply(state);
+        unshown.clear();
+    };
+    const take = (state, atFrame) => {
+        const name = names[state[0]];
+        if (!board.controls.has(name))
+            return;
+        shown.set(name, state);
+        if (atFrame) {
+            unshown.set(name, state);
+        } else {
+            unshown.delete(name);
+            apply(state);
+        }
+    };
+
     let presented = false;
     const present = () => {
         if (framePending)
@@ -70,6 +89,7 @@ export function connectBoard(core, board, view) {
         framePending = true;
         requestAnimationFrame(() => {
             framePending = false;
+            showUnshown();
             view.present();
             if (!presented) {
                 presented = true;
@@ -106,13 +126,16 @@ export function connectBoard(core, board, view) {
         }
     };
 
-    // Shows what the last call changed and answers what the board asks.
-    const afterEvent = () => {
+    // Shows what the last call changed and answers what the board asks; a
+    // move's controls at the next frame, anything else's at once.
+    const afterEvent = (move = false) => {
         if (ended)
             return;
+        if (!move)
+            showUnshown();
         const changes = json(core._board_takeChanges());
         for (const state of changes.controls)
-            apply(state);
+            take(state, move);
         for (const text of changes.announcements) {
             // The same words again are still news to a screen reader.
             announcer.textContent = '';
@@ -125,7 +148,7 @@ export function connectBoard(core, board, view) {
     };
 
     for (const state of start.controls)
-        apply(state);
+        take(state, false);
     const printed = new PrintedPage(core, board, (name) => shown.get(name), () => view.present());
     document.title = start.caption;
 
@@ -152,13 +175,22 @@ export function connectBoard(core, board, view) {
     });
 
     const gamen = board.gamen.element;
-    const toCanvas = (clientX, clientY) => {
-        const r = gamen.getBoundingClientRect();
-        return { x: Math.floor((clientX - r.left) / board.scale), y: Math.floor((clientY - r.top) / board.scale) };
+    // Where the canvas stands in the viewport, read again only once the page
+    // was laid out anew or scrolled: read per move, it would lay the page out
+    // per move.
+    let corner = null;
+    const forgetCorner = () => {
+        corner = null;
     };
-    const calling = (fn) => (...args) => {
+    window.addEventListener('resize', forgetCorner);
+    window.addEventListener('scroll', forgetCorner, { capture: true, passive: true });
+    const toCanvas = (clientX, clientY) => {
+        corner ??= gamen.getBoundingClientRect();
+        return { x: Math.floor((clientX - corner.left) / board.scale), y: Math.floor((clientY - corner.top) / board.scale) };
+    };
+    const calling = (fn, move = false) => (...args) => {
         fn(...args);
-        afterEvent();
+        afterEvent(move);
     };
     // The buttons and fingers held on the canvas: the printed page waits for their release.
     const held = new Set();
@@ -174,10 +206,10 @@ export function connectBoard(core, board, view) {
     const mouse = () => 'mouse', finger = (id) => `finger${id}`;
     listenPointer(gamen, toCanvas, {
         mouseDown: holding(calling(core._board_mouseDown), mouse, true),
-        mouseMove: calling(core._board_mouseMove),
+        mouseMove: calling(core._board_mouseMove, true),
         mouseUp: holding(calling(core._board_mouseUp), mouse, false),
         fingerDown: holding(calling(core._board_fingerDown), finger, true),
-        fingerMove: calling(core._board_fingerMove),
+        fingerMove: calling(core._board_fingerMove, true),
         fingerUp: holding(calling(core._board_fingerUp), finger, false),
         touchCancel: (...args) => {
             for (const key of [...held].filter((k) => k.startsWith('finger')))
@@ -218,6 +250,8 @@ export function connectBoard(core, board, view) {
     globalThis.quintoraBoard = Object.freeze({
         imageHash: () => core.UTF8ToString(core._board_imageHash()),
     });
+    // The page calls it whenever it lays the board out again.
+    return { laidOut: forgetCorner };
 }
 
 // The name on one line, cut with "…" where it would pass the canvas's right edge.

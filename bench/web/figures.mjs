@@ -8,14 +8,17 @@
 //     over a drag of vertex A of 2000 moves sent through the protocol at 250
 //     and at 1000 moves a second, at 917 × 687 and at 1920 × 1080;
 //   - in the running browser, the time from navigating to the file to the
-//     first frame that shows a pixel of the sector at A.
+//     first frame that shows a pixel of the sector at A, taken when that
+//     frame's callbacks run.
 // Rounds alternate the pages; figures are medians over the rounds.
 // QUINTORA_FIGURE_ROUNDS (default 5), QUINTORA_FIGURE_SIZES (default
 // "917x687 1920x1080") and QUINTORA_FIGURE_SECTIONS (default "cpu start")
-// choose how much is measured; QUINTORA_WEB_PAGE names another build of the page.
+// choose how much is measured; QUINTORA_WEB_PAGE names another build of the
+// page, and QUINTORA_FIGURE_BOARDS ("name=file ...") more builds measured
+// beside it.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { cdp, processTree, setViewport, startBrowser } from '../../tests/web/lib/browser.mjs';
 import { boardFile, boardUrl, canvasPoint, layoutFor, sectorProbe } from '../../tests/web/lib/board.mjs';
@@ -29,8 +32,14 @@ const moves = 2000;
 const tick = 1e6 / Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 
 const local = (name) => pathToFileURL(join(here, name)).href;
+// Other builds of the page measured beside it, as "name=file ...".
+const others = (process.env.QUINTORA_FIGURE_BOARDS ?? '').split(/\s+/).filter(Boolean).map((item) => {
+    const at = item.indexOf('=');
+    return { name: item.slice(0, at), url: pathToFileURL(resolve(item.slice(at + 1))).href, board: true };
+});
 const pages = [
-    ...(existsSync(boardFile) ? [{ name: 'board', url: boardUrl }] : []),
+    ...(existsSync(boardFile) ? [{ name: 'board', url: boardUrl, board: true }] : []),
+    ...others,
     { name: 'box', url: local('box.html') },
     { name: 'jsxgraph', url: local('jsxgraph.html') },
     { name: 'jsxgraph-25ms', url: `${local('jsxgraph.html')}?fps=default` },
@@ -159,8 +168,8 @@ async function cpuSection(browser) {
                     + `   events ${String(median(runs.map((x) => x.events))).padStart(4)}`
                     + `   moves ${String(median(runs.map((x) => x.moves))).padStart(4)}`;
                 if (runs[0].handled !== undefined && page.name.startsWith('jsxgraph')) line += `   handled ${median(runs.map((x) => x.handled))}`;
-                if (page.name === 'board') {
-                    for (const other of pages.filter((p) => p.name !== 'board')) {
+                if (page.board) {
+                    for (const other of pages.filter((p) => !p.board)) {
                         line += `   /${other.name} ${median(runs.map((x, i) => x.cpu / of(other.name)[i].cpu)).toFixed(2)}`;
                     }
                 }
@@ -187,7 +196,9 @@ function firstPixelProbe(probe) {
         });
         const sector = () => (document.querySelector('svg path[fill="#ffff00"]')?.getAttribute('d') ?? '').length > 10;
         const frame = (time) => {
-            if (yellow() || sector()) window.firstPixel = time;
+            // The frame's own time may be older than the work that made the
+            // frame: a long task delays the frame, not its time stamp.
+            if (yellow() || sector()) window.firstPixel = { at: performance.now(), frame: time };
             else requestAnimationFrame(frame);
         };
         requestAnimationFrame(frame);
@@ -196,8 +207,8 @@ function firstPixelProbe(probe) {
 
 async function startSection(browser) {
     const probe = sectorProbe();
-    const measured = pages.filter((p) => p.name === 'board' || p.name === 'jsxgraph');
-    const times = {};
+    const measured = pages.filter((p) => p.board || p.name === 'jsxgraph');
+    const times = {}, frameTimes = {};
     // One look at each first, so that every measured one finds the browser warm.
     for (let r = -1; r < 2 * rounds + 1; r++) {
         for (const page of turned(measured, Math.max(r, 0))) {
@@ -206,18 +217,24 @@ async function startSection(browser) {
             await tab.evaluateOnNewDocument(firstPixelProbe(probe));
             await tab.goto(page.url, { waitUntil: 'domcontentloaded' });
             await tab.waitForFunction(() => window.firstPixel !== undefined, { polling: 'raf', timeout: 30_000 });
-            const ms = await tab.evaluate(() => window.firstPixel);
-            if (r >= 0) (times[page.name] ??= []).push(ms);
+            const { at, frame } = await tab.evaluate(() => window.firstPixel);
+            if (r >= 0) {
+                (times[page.name] ??= []).push(at);
+                (frameTimes[page.name] ??= []).push(frame);
+            }
             await tab.close();
         }
     }
-    console.log(`From navigating to the file to the first frame showing the sector at A, 917 x 687, median of ${2 * rounds + 1}:`);
+    console.log(`From navigating to the file to the first frame showing the sector at A, 917 x 687, median of ${2 * rounds + 1}`
+        + ' (when the frame ran; the frame\'s own time stamp beside it):');
     for (const page of measured) {
         const t = times[page.name];
-        console.log(`  ${pad(page.name, 10)} ${median(t).toFixed(1).padStart(6)} ms   (${Math.min(...t).toFixed(1)}-${Math.max(...t).toFixed(1)})`);
+        console.log(`  ${pad(page.name, 13)} ${median(t).toFixed(1).padStart(6)} ms   (${Math.min(...t).toFixed(1)}-${Math.max(...t).toFixed(1)})`
+            + `   stamped ${median(frameTimes[page.name]).toFixed(1).padStart(6)} ms`);
     }
-    if (times.board && times.jsxgraph) {
-        console.log(`  board / jsxgraph ${median(times.board.map((b, i) => b / times.jsxgraph[i])).toFixed(2)}`);
+    for (const page of measured.filter((p) => p.board && times.jsxgraph)) {
+        const ratio = (of) => median(of[page.name].map((b, i) => b / of.jsxgraph[i])).toFixed(2);
+        console.log(`  ${page.name} / jsxgraph ${ratio(times)}   stamped ${ratio(frameTimes)}`);
     }
 }
 
