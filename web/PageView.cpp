@@ -50,14 +50,28 @@ inline void putRgba(std::uint8_t *p, Rgb c)
     p[3] = 255;
 }
 
-// A row of image pixels as RGBA bytes, four at one store where the
-// processor keeps the lowest byte first.
+// A canvas pixel as the four RGBA bytes read as one word, lowest byte first.
+constexpr std::uint32_t RgbaWord(Rgb c)
+{
+    return 0xff000000u | (c & 0x0000ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
+}
+
+// A row of image pixels, the columns given, as RGBA bytes; four at one store
+// where the processor keeps the lowest byte first.
 inline void putRgbaRow(std::uint8_t *out, const Rgb *in, const int *columns, int count)
 {
     if constexpr (std::endian::native == std::endian::little) {
+        // One device pixel a canvas pixel: the columns follow each other.
+        if (count > 0 && columns[count - 1] - columns[0] == count - 1) {
+            in += columns[0];
+            for (int i = 0; i < count; ++i) {
+                const std::uint32_t word = RgbaWord(in[i]);
+                std::memcpy(out + std::size_t(i) * 4, &word, 4);
+            }
+            return;
+        }
         for (int i = 0; i < count; ++i) {
-            const Rgb c = in[columns[i]];
-            const std::uint32_t word = 0xff000000u | (c & 0x0000ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
+            const std::uint32_t word = RgbaWord(in[columns[i]]);
             std::memcpy(out + std::size_t(i) * 4, &word, 4);
         }
     } else {
@@ -66,15 +80,15 @@ inline void putRgbaRow(std::uint8_t *out, const Rgb *in, const int *columns, int
     }
 }
 
-// Fills a polygon given in device pixels into `r` of the view, nonzero
-// winding. The corners go to 1/64 of a pixel; an edge covers the rows whose
+// Fills a polygon into `r` of the view, nonzero winding, its corners given
+// in 1/64 of a device pixel (rounded from the outline). An edge covers the rows whose
 // centres lie below its upper end and not below its lower end; across a row
 // its crossing steps by a slope in 1/65536 of a pixel from the first row, and
 // a pixel is filled from the column at the left crossing up to the one at
 // the right. These are the steps of the desktop's raster painter, so the
 // same outline covers the same pixels.
-template<size_t N> void FillPolygon(const std::array<PointD, N> &points, Rgb colour, const Rect &r, std::uint8_t *to,
-                                    std::size_t stride)
+template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const std::array<std::int64_t, N> &py, Rgb colour,
+                                    const Rect &r, std::uint8_t *to, std::size_t stride)
 {
     struct Edge
     {
@@ -82,11 +96,6 @@ template<size_t N> void FillPolygon(const std::array<PointD, N> &points, Rgb col
         std::int64_t slope;
         int top, bottom, winding;
     };
-    std::array<std::int64_t, N> px{}, py{};
-    for (size_t i = 0; i < N; ++i) {
-        px[i] = std::int64_t(std::round(points[i].x * 64));
-        py[i] = std::int64_t(std::round(points[i].y * 64));
-    }
     std::array<Edge, N> edges{};
     int count = 0;
     for (size_t i = 0; i < N; ++i) {
@@ -126,8 +135,14 @@ template<size_t N> void FillPolygon(const std::array<PointD, N> &points, Rgb col
                 continue;
             crossings[size_t(n++)] = { int((e.x + e.slope * (y - e.top)) >> 16), e.winding };
         }
-        std::stable_sort(crossings.begin(), crossings.begin() + n,
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        // In order of x, equal ones as they came: a handful, so by insertion.
+        for (int i = 1; i < n; ++i) {
+            const auto c = crossings[size_t(i)];
+            int j = i;
+            for (; j > 0 && crossings[size_t(j - 1)].first > c.first; --j)
+                crossings[size_t(j)] = crossings[size_t(j - 1)];
+            crossings[size_t(j)] = c;
+        }
         std::uint8_t *row = to + std::size_t(y - r.top()) * stride;
         int winding = 0;
         for (int i = 0; i + 1 < n; ++i) {
@@ -264,6 +279,7 @@ std::vector<Rect> PageView::render(const Image &image, const Overlay &overlay, s
 {
     std::vector<Rect> done;
     std::size_t used = 0;
+    prepareStrokes(overlay);
     while (!m_pending.empty()) {
         Rect r = m_pending.back();
         if (r.isEmpty()) {
@@ -279,7 +295,8 @@ std::vector<Rect> PageView::render(const Image &image, const Overlay &overlay, s
         m_pending.back() = Rect(Point{ r.left(), r.top() + rows }, Point{ r.right(), r.bottom() });
         if (m_pixels.size() < used + rowBytes * std::size_t(rows))
             m_pixels.resize(used + rowBytes * std::size_t(rows));
-        renderRect(image, overlay, band, m_pixels.data() + used, rowBytes);
+        renderImage(image, band, m_pixels.data() + used, rowBytes);
+        renderOverlay(overlay, band, m_pixels.data() + used, rowBytes);
         used += rowBytes * std::size_t(rows);
         done.push_back(band);
     }
@@ -288,8 +305,30 @@ std::vector<Rect> PageView::render(const Image &image, const Overlay &overlay, s
 
 void PageView::renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
 {
+    prepareStrokes(overlay);
     renderImage(image, r, to, stride);
     renderOverlay(overlay, r, to, stride);
+}
+
+void PageView::prepareStrokes(const Overlay &overlay)
+{
+    m_strokes.clear();
+    const double k = m_k;
+    for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
+        const LineObject &line = overlay.line(i);
+        if (!line.isVisible())
+            continue;
+        const auto seg = ClipLine(LineF{ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea());
+        if (!seg)
+            continue;
+        Stroke stroke{ *seg, line.color(), line.width() > 1 || k > 1, {}, {} };
+        std::array<PointD, 18> outline = Capsule(*seg, line.width() / 2.0);
+        for (size_t j = 0; j < outline.size(); ++j) {
+            stroke.px[j] = std::int64_t(std::round((outline[j].x * k + m_phaseX) * 64));
+            stroke.py[j] = std::int64_t(std::round((outline[j].y * k + m_phaseY) * 64));
+        }
+        m_strokes.push_back(stroke);
+    }
 }
 
 void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride)
@@ -353,21 +392,15 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
     // The canvas area the rectangle shows, and a margin for the widest line.
     const AreaF shown{ (r.left() - m_phaseX) / k - 16, (r.top() - m_phaseY) / k - 16, (r.right() + 1 - m_phaseX) / k + 16,
                        (r.bottom() + 1 - m_phaseY) / k + 16 };
-    for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
-        const LineObject &line = overlay.line(i);
-        if (!line.isVisible())
+    for (const Stroke &stroke : m_strokes) {
+        if (!ClipLine(stroke.seg, shown))
             continue;
-        const auto seg = ClipLine(LineF{ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea());
-        if (!seg || !ClipLine(*seg, shown))
-            continue;
-        std::array<PointD, 18> outline = Capsule(*seg, line.width() / 2.0);
-        for (PointD &p : outline)
-            p = device(p.x, p.y);
-        if (line.width() > 1 || k > 1) {
-            FillPolygon(outline, line.color(), r, to, stride);
+        if (stroke.filled) {
+            FillPolygon(stroke.px, stroke.py, stroke.colour, r, to, stride);
             continue;
         }
         // One pixel wide or less on the screen: the pixels the segment passes, gap-free.
+        const LineF *seg = &stroke.seg;
         const PointD a = device(seg->x1, seg->y1), b = device(seg->x2, seg->y2);
         const int x0 = int(std::floor(a.x)), y0 = int(std::floor(a.y));
         const int dx = int(std::floor(b.x)) - x0, dy = int(std::floor(b.y)) - y0;
@@ -376,7 +409,7 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
             const int x = x0 + (steps ? int(std::lround(double(dx) * s / steps)) : 0);
             const int y = y0 + (steps ? int(std::lround(double(dy) * s / steps)) : 0);
             if (r.contains(x, y))
-                putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, line.color());
+                putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, stroke.colour);
         }
     }
     // The rings: the pixels whose centres lie within half the outline's width of the circle.

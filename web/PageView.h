@@ -4,13 +4,14 @@
 #pragma once
 
 #include "Canvas.h"
+#include "Overlay.h"
 #include "Rect.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 class Image;
-class Overlay;
 
 // The canvas as the page shows it, at k device pixels per canvas pixel, in
 // the RGBA bytes of an HTML canvas. Enlarged, each device pixel takes the
@@ -46,6 +47,16 @@ private:
         int count = 0;
         int weight[3] = {};
     };
+    // A shown line of the overlay, cut to the canvas, with its outline in
+    // 1/64 of a device pixel: made once for all the rectangles of a render.
+    struct Stroke
+    {
+        LineF seg;
+        Rgb colour;
+        bool filled;
+        std::array<std::int64_t, 18> px, py;
+    };
+    void prepareStrokes(const Overlay &overlay);
     void renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride);
     void renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const;
 
@@ -58,5 +69,6 @@ private:
     std::vector<Taps> m_tapsX, m_tapsY;
     std::vector<std::uint32_t> m_rowSums;
     std::vector<Rect> m_pending;
+    std::vector<Stroke> m_strokes;
     std::vector<std::uint8_t> m_pixels;
 };

@@ -12,10 +12,10 @@
 //     frame's callbacks run.
 // Rounds alternate the pages; figures are medians over the rounds.
 // QUINTORA_FIGURE_ROUNDS (default 5), QUINTORA_FIGURE_SIZES (default
-// "917x687 1920x1080") and QUINTORA_FIGURE_SECTIONS (default "cpu start")
-// choose how much is measured; QUINTORA_WEB_PAGE names another build of the
-// page, and QUINTORA_FIGURE_BOARDS ("name=file ...") more builds measured
-// beside it.
+// "917x687 1920x1080"), QUINTORA_FIGURE_RATES (default "250 1000") and
+// QUINTORA_FIGURE_SECTIONS (default "cpu start") choose how much is
+// measured; QUINTORA_WEB_PAGE names another build of the page, and
+// QUINTORA_FIGURE_BOARDS ("name=file ...") more builds measured beside it.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -27,7 +27,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const rounds = Number(process.env.QUINTORA_FIGURE_ROUNDS ?? 5);
 const sizes = (process.env.QUINTORA_FIGURE_SIZES ?? '917x687 1920x1080').split(/\s+/).map((s) => s.split('x').map(Number));
 const sections = (process.env.QUINTORA_FIGURE_SECTIONS ?? 'cpu start').split(/\s+/);
-const rates = [250, 1000];
+const rates = (process.env.QUINTORA_FIGURE_RATES ?? '250 1000').split(/\s+/).map(Number);
 const moves = 2000;
 const tick = 1e6 / Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 
