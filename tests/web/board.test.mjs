@@ -741,7 +741,8 @@ describe('controls, keys and fingers', () => {
             window.print = () => { window.prints++; };
         });
         await page.keyboard.press('Enter');
-        await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+        await page.waitForFunction(() => !document.querySelector('dialog[open]') && window.prints > 0);
+        await nextFrame(page);
         assert.equal(await page.evaluate(() => window.prints), 1, 'the print dialog asked for once');
         for (const caption of ['方眼', 'angle']) await mouseClick(page, await controlCentre(page, caption));
         const redB = firstCanvasProbe([255, 0, 0], 100, 450, 250, 560);
