@@ -4,7 +4,7 @@
 // What the board does per pointer event, against the cheapest thing that could
 // bring a whole new canvas to the screen: one copy of the retained image. The
 // cases drive a real window through its handlers, as the canvas widget does,
-// and after each one take what changed on the canvas and its objects. Two
+// and after each one take the tiles drawn into and the objects moved. Two
 // further cases add the widget's screen update and the window's paint, the
 // last of them also on a full-HD screen, and with every move starting cold.
 #include "Window.h"
@@ -40,15 +40,15 @@ struct Board
     }
     ~Board() { QCoreApplication::processEvents(); }
 
-    // What changed on the canvas and its objects. The widget's own update,
-    // asked of the window for after the handler, is taken off the queue:
-    // sending only that one posted event would leave the queue to grow by an
-    // empty entry per call.
+    // The tiles drawn into on the canvas and those of its objects that moved.
+    // The widget's own update, asked of the window for after the handler, is
+    // taken off the queue: sending only that one posted event would leave the
+    // queue to grow by an empty entry per call.
     void settle()
     {
         QCoreApplication::removePostedEvents(&form, QEvent::UpdateRequest);
         Canvas::Tiles tiles;
-        form.gamen->canvas().takeChangedTiles(tiles);
+        form.gamen->canvas().takeDrawnTiles(tiles);
         form.gamen->overlay().takeDirtyTiles(tiles);
         benchmark::DoNotOptimize(tiles);
     }

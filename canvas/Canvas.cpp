@@ -6,6 +6,20 @@
 #include "Palette.h"
 
 #include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Bit k set when byte k of w has any bit set.
+std::uint64_t nonZeroBytes(std::uint64_t w)
+{
+    w |= w >> 4;
+    w |= w >> 2;
+    w |= w >> 1;
+    return ((w & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+}
+
+} // namespace
 
 Canvas::Canvas()
     : m_image(Width, Height, QBColor(Palette::Green))
@@ -64,9 +78,8 @@ void Canvas::takePicture()
 {
     m_picture = m_image;
     m_pictureBits = m_picture->bits();
-    // The image now equals what a clear brings back. What differed from the
-    // old clear may still differ from what the screen shows.
-    addMarkedTiles(m_shown, nullptr);
+    ++m_pictureCount;
+    // The image now equals what a clear brings back; no pixel changed.
     m_toClear.reset();
 }
 
@@ -104,4 +117,25 @@ bool Canvas::floodFill(int x, int y, Rgb border)
     }
     endDrawing();
     return painted;
+}
+
+void Canvas::addUnclearTiles(Tiles &to, const Tiles &within) const
+{
+    static_assert(Tiles::CellWidth == 8, "a byte of a mask word is a tile column");
+    Tiles marked;
+    for (int tr = 0; tr < Tiles::Rows; ++tr) {
+        if (!within.rowAny(tr))
+            continue;
+        // The tile row's pixel rows folded into one, then a bit per 8 pixels.
+        std::uint64_t folded[ClearMask::WordsPerRow] = {};
+        const int yEnd = std::min((tr + 1) * Tiles::CellHeight, Height);
+        for (int y = tr * Tiles::CellHeight; y < yEnd; ++y)
+            m_toClear.forEachWord(y, [&](int word, std::uint64_t bits) { folded[word] |= bits; });
+        for (int word = 0; word < ClearMask::WordsPerRow; ++word) {
+            if (folded[word])
+                marked.markWord(tr, word >> 3, nonZeroBytes(folded[word]) << ((word * 8) & 63));
+        }
+    }
+    marked.intersect(within);
+    to.unite(marked);
 }

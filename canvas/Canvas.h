@@ -23,8 +23,8 @@
 // pure white, and its erasing must cover exactly what it drew.
 //
 // Pixel centres sit on whole coordinates. Every pixel that differs from what a
-// clear gives is marked, so a clear restores only those, and the screen is
-// asked for only the tiles that may have changed.
+// clear gives is marked, so a clear restores only those, and every tile drawn
+// into is marked, so a front end compares only those with what it shows.
 class Canvas
 {
 public:
@@ -58,6 +58,8 @@ public:
     bool floodFill(int x, int y, Rgb border);
     void takePicture();
     bool hasPicture() const { return m_picture.has_value(); }
+    // What a clear gives changes with each picture taken.
+    int pictureCount() const { return m_pictureCount; }
 
     int drawWidth() const { return m_drawWidth; }
     void setDrawWidth(int width) { m_drawWidth = width < 1 ? 1 : width; }
@@ -76,17 +78,23 @@ public:
     // The screen's grid: tiles 8 pixels wide and 16 high over the canvas.
     using Tiles = CellMask<Width, Height, 4>;
 
-    // Adds to `into` the tiles whose pixels may have changed since the last call.
-    void takeChangedTiles(Tiles &into);
-    // Called when the image first changes after takeChangedTiles().
+    // Adds to `into` the tiles drawn into since the last call: every pixel
+    // that changed lies in one, though a tile's pixels may be as they were.
+    void takeDrawnTiles(Tiles &into)
+    {
+        into.unite(m_touched);
+        m_touched.reset();
+        m_notified = false;
+    }
+    // Called when the image is first drawn into after takeDrawnTiles().
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
+    // Adds to `to` the tiles of `within` that hold pixels which may differ
+    // from what a clear gives, by the clear marks alone.
+    void addUnclearTiles(Tiles &to, const Tiles &within) const;
 
 private:
-    // Clear tracking by the pixel. The screen needs the tiles where a pixel
-    // differs from a clear now or did at the last takeChangedTiles(), but
-    // only where something was drawn since: anything else is as it was shown.
+    // Clear tracking by the pixel.
     using ClearMask = PixelMask<Width, Height>;
-    using ScreenMask = Tiles;
     using Clip = Pixels::Clip;
     static constexpr Clip WholeImage{ 0, 0, Width - 1, Height - 1 };
 
@@ -169,14 +177,11 @@ private:
     void wideRing(std::int64_t cx, std::int64_t cy, std::int64_t r, Rgb colour);
     template<Ink ink, typename Int, bool clipped> void ring(Int cx, Int cy, Int r, Rgb colour);
 
-    // ChangeTracking.cpp: adds the tiles holding marked pixels, in the tile
-    // rows where `rows` has any.
-    void addMarkedTiles(ScreenMask &to, const ScreenMask *rows) const;
-
     Image m_image;
     Rgb *m_bits = nullptr;
     std::optional<Image> m_picture;
     const Rgb *m_pictureBits = nullptr;
+    int m_pictureCount = 0;
     Rgb m_back;
     int m_drawWidth = 1;
     FillStyle m_fillStyle = FillStyle::Transparent;
@@ -185,11 +190,9 @@ private:
     int m_fontSize = 9;
 
     // Pixels that may differ from what a clear gives (every pixel that does is
-    // marked); tiles drawn into since takeChangedTiles(); tiles that may have
-    // held marked pixels at that time.
+    // marked); tiles drawn into since takeDrawnTiles().
     ClearMask m_toClear;
-    ScreenMask m_touched;
-    ScreenMask m_shown;
+    Tiles m_touched;
     bool m_notified = false;
     std::function<void()> m_notify;
 

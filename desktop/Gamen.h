@@ -3,17 +3,20 @@
 
 #pragma once
 
-#include "Canvas.h"
-#include "Overlay.h"
-#include "ScaledView.h"
+#include "CanvasPresenter.h"
+#include "FramePacer.h"
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
+class QTouchEvent;
+
 // The canvas as a widget: shows the retained image with the overlay objects
 // above it and forwards the pointer to the window. It decides nothing itself.
+// What it paints is the presenter's, when it paints the pacer's; its input
+// is in GamenInput.cpp.
 class Gamen : public QWidget
 {
     Q_OBJECT
@@ -24,27 +27,23 @@ public:
     // Shows this canvas and the objects above it: the board's own. On the
     // screen it follows their changes; on a page it draws them once.
     void attach(Canvas &canvas, Overlay &overlay, bool onScreen);
-    Canvas &canvas() { return *m_canvas; }
-    Overlay &overlay() { return *m_overlay; }
+    Canvas &canvas() { return m_presenter.canvas(); }
+    Overlay &overlay() { return m_presenter.overlay(); }
     // The canvas image as the toolkit reads it, over the same rows.
-    const QImage &canvasImage() const { return m_canvasView; }
+    const QImage &canvasImage() const { return m_presenter.canvasImage(); }
 
     // Asks the screen for what changed; runs by itself when the toolkit is
     // about to paint the window after the handlers that changed it.
     void flush();
     // Whether changes are still to be shown: at once after a pause, within
     // one frame interval while the pointer moves fast.
-    bool presentationPending() const { return m_flushPending; }
+    bool presentationPending() const { return m_pacer.pending(); }
     // The changes at the next turn of the event loop, whatever the interval.
     void presentNow();
 
-    // Screen pixels per canvas pixel. The widget is the canvas times this,
-    // and the canvas itself never knows it.
-    double scale() const { return m_scale; }
+    double scale() const { return m_presenter.scale(); }
     void setScale(double s);
-    // The canvas pixel under a position on the widget; outside the canvas the
-    // same rule, unclamped.
-    QPointF canvasPoint(QPointF widgetPos) const;
+    QPointF canvasPoint(QPointF widgetPos) const { return m_presenter.canvasPoint(widgetPos); }
 
 Q_SIGNALS:
     // button: 1 left, 2 right, 4 middle; shift: 1 shift, 2 ctrl, 4 alt.
@@ -78,37 +77,18 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    void scheduleFlush();
+    // GamenInput.cpp: the fingers of a touch screen; false for other touches.
+    bool touchEvent(QTouchEvent *event);
+    void noteInput(quint64 timestamp);
+
+    void follow(FramePacer::Action action);
     void requestPaint();
-    void noteEventTime(quint64 timestamp);
+    void showChanges();
     void watchWindow();
 
-    // Of the tiles the canvas reports, those whose pixels differ from what the
-    // screen shows or is asked to show; those become what it is asked to show.
-    void keepChangedTiles(const Canvas::Tiles &reported, Canvas::Tiles &into);
-    // Canvas rectangles on the widget and back, widened to whole pixels of either.
-    QRegion toWidget(const QRegion &canvasRegion) const;
-    QRegion toCanvas(const QRegion &widgetRegion) const;
-    void paintScaled(QPainter &painter, const QRegion &region);
-    // The image the painter draws into, when the canvas can be written into it
-    // directly: a plain raster at one device pixel per widget pixel, at a
-    // whole-pixel offset.
-    static QImage *directTarget(QPainter &painter);
-
-    Canvas *m_canvas = nullptr;
-    QImage m_canvasView;
-    Overlay *m_overlay = nullptr;
-    // The canvas pixels as last asked of the screen: a drag repaints every
-    // sector on each move, mostly to the same pixels as before.
-    Image m_onScreen;
-    double m_scale = 1;
-    ScaledView m_view;
-    bool m_flushPending = false;
+    CanvasPresenter m_presenter;
     QElapsedTimer m_clock;
-    qint64 m_presentedAt = -1;  // when the window was last painted, on m_clock
-    QBasicTimer m_frameTimer;   // runs while changes wait for the frame interval
-    qint64 m_lastInputAt = -1;  // the last pointer event, on m_clock
-    qint64 m_onTimeOffset = 0;  // the smallest delay of input since the pointer rested, in ms
-    bool m_behind = false;
+    FramePacer m_pacer;
+    QBasicTimer m_frameTimer; // runs while the pacer waits
     QObject *m_watched = nullptr;
 };

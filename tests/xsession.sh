@@ -34,6 +34,10 @@ start_x() {
     [ -n "$n" ] || { echo "FAIL: Xvfb did not start"; cat "$XDIR/xvfb.log"; exit 1; }
     export DISPLAY=":$n"
     unset QT_QPA_PLATFORM
+    # No session bus: without an address the bus library launches one
+    # through the X server, which can hang a start on a loaded machine;
+    # these tests do not need a screen reader's bus.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDIR/no-session-bus
 }
 
 # Ends the board, the panel, the window manager and the X server, so that
@@ -113,7 +117,8 @@ wait_for() {
 
 # find_board: waits for the board's window and sets win to it.
 find_board() {
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
+    # A board under the sanitizers on a loaded machine may take a while.
+    win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quintora$' | head -n1)
     [ -n "$win" ] || { echo "FAIL: no window"; exit 1; }
 }
 

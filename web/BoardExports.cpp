@@ -10,6 +10,7 @@
 #include "Form1.h"
 #include "Overlay.h"
 #include "PixelBlocks.h"
+#include "ShownCanvas.h"
 
 #include <emscripten/emscripten.h>
 
@@ -127,10 +128,10 @@ const Overlay &BoardOverlay()
     return form().gamen.overlay;
 }
 
-void TakeBoardChanges(Canvas::Tiles &into)
+void TakeBoardChanges(ShownCanvas &shown, Canvas::Tiles &into)
 {
     Canvas::Tiles image, overlay;
-    form().gamen.canvas.takeChangedTiles(image);
+    shown.takeChangedTiles(form().gamen.canvas, image);
     form().gamen.overlay.takeDirtyTiles(overlay);
     pageStale |= (image.any() ? ImageStale : 0) | (overlay.any() ? OverlayStale : 0);
     into.unite(image);

@@ -5,12 +5,15 @@
 
 #include "Board.h"
 #include "PageView.h"
+#include "ShownCanvas.h"
 
 #include <emscripten/emscripten.h>
 
 namespace {
 
 PageView view;
+// The canvas as the page's canvas was last given it.
+ShownCanvas shown;
 std::vector<int> rects;
 
 // What one call renders at most: small enough to stay in the processor's
@@ -31,7 +34,7 @@ EMSCRIPTEN_KEEPALIVE void view_setGeometry(double k, double phaseX, double phase
 EMSCRIPTEN_KEEPALIVE int view_render()
 {
     Canvas::Tiles changed;
-    TakeBoardChanges(changed);
+    TakeBoardChanges(shown, changed);
     view.addTiles(changed);
     const std::vector<Rect> done = view.render(BoardCanvas().image(), BoardOverlay(), Budget);
     rects.clear();

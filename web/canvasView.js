@@ -11,6 +11,7 @@ export class CanvasView {
         this.core = core;
         this.canvas = document.createElement('canvas');
         this.canvas.setAttribute('aria-hidden', 'true');
+        this.gamen = gamen;
         gamen.prepend(this.canvas);
         this.context = this.canvas.getContext('2d', { alpha: false, colorSpace: 'srgb' });
         this.geometry = null;
@@ -30,6 +31,12 @@ export class CanvasView {
         style.top = `${(firstY - cornerY) / ratio}px`;
         style.width = `${width / ratio}px`;
         style.height = `${height / ratio}px`;
+        // What lies over the canvas is cut at the device pixels the canvas
+        // covers, not at its box: the browser may put the box's edge inside
+        // a pixel, or snap it past the canvas's first row.
+        const right = (firstX + width - cornerX - rect.width * ratio) / ratio;
+        const bottom = (firstY + height - cornerY - rect.height * ratio) / ratio;
+        this.gamen.style.setProperty('--device-box', `inset(${style.top} ${-right}px ${-bottom}px ${style.left})`);
         const same = this.geometry && Object.keys(g).every((key) => g[key] === this.geometry[key]);
         if (same)
             return;

@@ -145,9 +145,14 @@ export function createBoard(root) {
         if (!order.includes(entry.name))
             order.push(entry.name);
     }
+    // What stands on the canvas, in a layer of its own that can be cut at
+    // the canvas's edges while the canvas's focus ring is not.
+    const overlay = document.createElement('div');
+    overlay.className = 'overlay';
+    controls.get(canvasName).element.append(overlay);
     for (const name of order) {
         const c = controls.get(name);
-        const parent = c.entry.parent === canvasName ? controls.get(canvasName).element : root;
+        const parent = c.entry.parent === canvasName ? overlay : root;
         parent.append(c.element);
     }
     root.append(descriptions);

@@ -3,23 +3,27 @@
 
 // The canvas's own rasteriser and its bookkeeping: a clear that restores only
 // what was drawn must give what a clear of the whole image gives, the tiles
-// handed to the screen must hold every changed pixel, and lines and circles
+// handed to the screen must hold every changed pixel and no tile that is as
+// the screen shows it, and lines and circles
 // keep the properties the sector painter relies on.
 #include "Canvas.h"
 #include "Cases.h"
 #include "ImageTools.h"
 #include "Palette.h"
 #include "SectorPainter.h"
+#include "ShownCanvas.h"
 #include "StarFigure.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -153,7 +157,7 @@ class TrackedClear : public testing::TestWithParam<SeedCase>
 {
 };
 
-// A mirror of the screen follows the canvas through the changed tiles only;
+// A mirror of the screen follows the canvas through the drawn tiles only;
 // every clear is checked against the image a clear of everything gives.
 TEST_P(TrackedClear, equalsAFullClear)
 {
@@ -172,7 +176,7 @@ TEST_P(TrackedClear, equalsAFullClear)
             cleared = c.image();
         }
         Canvas::Tiles changed;
-        c.takeChangedTiles(changed);
+        c.takeDrawnTiles(changed);
         for (const Rect &r : changed.rects()) {
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::copy_n(c.image().row(y) + r.left(), r.width(), screen.row(y) + r.left());
@@ -183,6 +187,123 @@ TEST_P(TrackedClear, equalsAFullClear)
 }
 
 INSTANTIATE_TEST_SUITE_P(Raster, TrackedClear, testing::ValuesIn(seeds({ 1, 2, 3, 4, 5, 6, 7, 8 })), cases::ByName());
+
+// The tiles of the canvas where two images differ, tile by tile.
+Canvas::Tiles differingTiles(const Image &a, const Image &b)
+{
+    using Tiles = Canvas::Tiles;
+    Tiles out;
+    for (int y = 0; y < Canvas::Height; ++y) {
+        for (int x = 0; x < Canvas::Width; ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                out.mark(x, y);
+        }
+    }
+    return out;
+}
+
+class ShownTiles : public testing::TestWithParam<SeedCase>
+{
+};
+
+// Through random use, the tiles reported are exactly those whose pixels
+// differ from what the screen was given: every changed pixel lies in one,
+// and no tile is reported whose pixels are as shown. The screen takes the
+// changes after one to three operations, a print among them now and then.
+TEST_P(ShownTiles, areExactlyThoseThatDiffer)
+{
+    Scribbler scribbler(GetParam().seed);
+    Canvas c;
+    ShownCanvas shown;
+    shown.showAll(c);
+    Image screen = c.image();
+    for (int i = 0; i < 400; ++i) {
+        std::string op;
+        for (int k = scribbler.pick(1, 3); k > 0; --k) {
+            op = scribbler.step(c);
+            if (op == "clear")
+                c.clear();
+            else if (op == "picture")
+                c.takePicture();
+        }
+        Canvas::Tiles changed;
+        shown.takeChangedTiles(c, changed);
+        const Canvas::Tiles expected = differingTiles(c.image(), screen);
+        ASSERT_EQ(changed.rects(), expected.rects()) << "step " << i << " (" << op << ")";
+        for (const Rect &r : changed.rects()) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::copy_n(c.image().row(y) + r.left(), r.width(), screen.row(y) + r.left());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, ShownTiles, testing::ValuesIn(seeds({ 1, 2, 3, 4 })), cases::ByName());
+
+// A drag clears and paints the sectors again on every move: drawn to the
+// same pixels, they are no change, and a move of one pixel changes only the
+// tiles whose pixels it changed.
+TEST(ShownTiles, repaintedSectorsAreOnlyTheirChange)
+{
+    Canvas c;
+    StarFigure f;
+    SetInitialVertices(f);
+    PaintAngleSectors(c, f, ComputeTipAngles(f).value);
+    ShownCanvas shown;
+    Canvas::Tiles all;
+    shown.takeChangedTiles(c, all);
+    EXPECT_EQ(all.rects(), std::vector<Rect>{ Rect(0, 0, Canvas::Width, Canvas::Height) })
+        << "before anything was shown, all of it is a change";
+
+    c.clear();
+    PaintAngleSectors(c, f, ComputeTipAngles(f).value);
+    Canvas::Tiles changed;
+    const Image before = c.image();
+    shown.takeChangedTiles(c, changed);
+    EXPECT_FALSE(changed.any());
+
+    c.clear();
+    f.vertex[0].x += 1;
+    PaintAngleSectors(c, f, ComputeTipAngles(f).value);
+    shown.takeChangedTiles(c, changed);
+    EXPECT_EQ(changed.rects(), differingTiles(c.image(), before).rects());
+    EXPECT_TRUE(changed.any());
+}
+
+// Sectors on the canvas when the screen first shows it, then cleared away.
+TEST(ShownTiles, clearingWhatWasFirstShownIsAChange)
+{
+    Canvas c;
+    StarFigure f;
+    SetInitialVertices(f);
+    PaintAngleSectors(c, f, ComputeTipAngles(f).value);
+    ShownCanvas shown;
+    shown.showAll(c);
+    const Image before = c.image();
+    c.clear();
+    Canvas::Tiles changed;
+    shown.takeChangedTiles(c, changed);
+    EXPECT_EQ(changed.rects(), differingTiles(c.image(), before).rects());
+    EXPECT_TRUE(changed.any());
+}
+
+// Sectors drawn, then kept as the picture that a clear brings back, before
+// the screen took them: a clear now gives them, and they are still a change.
+TEST(ShownTiles, drawingKeptAsThePictureIsAChange)
+{
+    Canvas c;
+    ShownCanvas shown;
+    shown.showAll(c);
+    const Image before = c.image();
+    StarFigure f;
+    SetInitialVertices(f);
+    PaintAngleSectors(c, f, ComputeTipAngles(f).value);
+    c.takePicture();
+    c.clear();
+    Canvas::Tiles changed;
+    shown.takeChangedTiles(c, changed);
+    EXPECT_EQ(changed.rects(), differingTiles(c.image(), before).rects());
+    EXPECT_TRUE(changed.any());
+}
 
 struct SegmentCase
 {

@@ -9,12 +9,14 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
 import {
-    cdp, mouseClick, mouseDrag, nextFrame, openPage, printToPdf, screenshot, startBrowser, touch, waitForScreenshot,
+    cdp, mouseClick, mouseDrag, mouseEvent, nextFrame, openPage, printToPdf, screenshot, setViewport, startBrowser, touch,
+    waitForScreenshot,
 } from './lib/browser.mjs';
 import {
     boardFile, boardUrl, canvasBox, canvasDesign, canvasPoint, colourCentre, compareWithDesktop, describe as account,
-    designCaption, designControls, desktopScreenshot, layoutFor, noBoard, pending, ready, repo, sectorProbe,
+    design, designCaption, designControls, designRect, desktopScreenshot, layoutFor, noBoard, ready, repo, sectorProbe,
 } from './lib/board.mjs';
 import { crop, decodePng, encodePng, pixel } from './lib/png.mjs';
 import { pdfInfo, pdfPixels, pdfText } from './lib/pdf.mjs';
@@ -25,6 +27,14 @@ const probe = sectorProbe();
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
 let browser, server;
+// At a fractional ratio, a browser as on such a screen; at a whole ratio the
+// emulated one lays out on the same device pixels.
+const screens = new Map();
+const browserFor = async (ratio) => {
+    if (Number.isInteger(ratio)) return browser;
+    if (!screens.has(ratio)) screens.set(ratio, startBrowser({ ratio }));
+    return screens.get(ratio);
+};
 before(async () => {
     if (noBoard) return;
     if (!existsSync(boardFile)) throw new Error(`no page at ${boardFile}: scripts/build-web makes it`);
@@ -33,6 +43,7 @@ before(async () => {
 });
 after(async () => {
     await browser?.close();
+    for (const screen of screens.values()) await (await screen).close();
     await server?.close();
 });
 
@@ -46,7 +57,7 @@ function keep(name, image) {
 
 // The board at a viewport size, once its canvas shows the sector at A.
 async function openBoard({ width = 917, height = 687, ratio = 1, touch = false, url = boardUrl } = {}) {
-    const page = await openPage(browser, url, { width, height, ratio, touch });
+    const page = await openPage(await browserFor(ratio), url, { width, height, ratio, touch });
     const layout = layoutFor(width, height);
     const [x, y] = canvasPoint(layout, probe.x, probe.y).map((v) => Math.floor(v * ratio));
     await waitForScreenshot(page, (image) => same(pixel(image, x, y), yellow), { what: 'the sector at A' });
@@ -133,14 +144,11 @@ describe('what the user sees', () => {
         { name: '917 × 687 at ratio 2', width: 917, height: 687, ratio: 2 },
         { name: '1920 × 1080 at ratio 1', width: 1920, height: 1080, ratio: 1 },
         { name: '1920 × 1080 at ratio 2', width: 1920, height: 1080, ratio: 2 },
-        {
-            name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25,
-            pending: 'puts its canvas\'s top edge on a whole device pixel at ratio 1.25',
-        },
+        { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
         { name: '800 × 600, reduced', width: 800, height: 600, ratio: 1 },
     ];
     for (const size of sizes) {
-        test(`the canvas pixels are exact blocks: ${size.name}`, size.pending ? pending(size.pending) : ready, async () => {
+        test(`the canvas pixels are exact blocks: ${size.name}`, ready, async () => {
             const first = await openBoard();
             const reference = await screenshot(first.page);
             await first.page.close();
@@ -152,7 +160,10 @@ describe('what the user sees', () => {
             // One backing pixel per device pixel: the browser has nothing to resample.
             assert.deepEqual([box.backingWidth, box.backingHeight],
                 [Math.round(box.width * size.ratio), Math.round(box.height * size.ratio)], 'the backing store is in device pixels');
+            // The image's corner stands this far into the element's first device pixel.
             const x0 = Math.round(box.x * size.ratio), y0 = Math.round(box.y * size.ratio);
+            const phaseX = box.corner[0] * size.ratio - x0, phaseY = box.corner[1] * size.ratio - y0;
+            assert.ok(phaseX > -0.01 && phaseX < 1 && phaseY > -0.01 && phaseY < 1, `the image's corner ${phaseX}, ${phaseY} into the element`);
             const at = (x, y) => pixel(reference, canvasDesign.x + x, canvasDesign.y + y);
             const nearOverlay = (x, y) => {
                 for (let dy = -3; dy <= 3; dy++) for (let dx = -3; dx <= 3; dx++) {
@@ -163,8 +174,8 @@ describe('what the user sees', () => {
             const wrong = [];
             for (let dy = 0; dy < Math.floor(canvasDesign.height * k); dy++) {
                 for (let dx = 0; dx < Math.floor(canvasDesign.width * k); dx++) {
-                    const cx = [Math.floor(dx / k), Math.min(805, Math.floor((dx + 1) / k - 1e-9))];
-                    const cy = [Math.floor(dy / k), Math.min(629, Math.floor((dy + 1) / k - 1e-9))];
+                    const cx = [Math.max(0, Math.floor((dx - phaseX) / k)), Math.min(805, Math.floor((dx + 1 - phaseX) / k - 1e-9))];
+                    const cy = [Math.max(0, Math.floor((dy - phaseY) / k)), Math.min(629, Math.floor((dy + 1 - phaseY) / k - 1e-9))];
                     if (nearOverlay(cx[0], cy[0]) || nearOverlay(cx[1], cy[1])) continue;
                     const covered = [];
                     for (let y = cy[0]; y <= cy[1]; y++) for (let x = cx[0]; x <= cx[1]; x++) covered.push(at(x, y));
@@ -181,6 +192,28 @@ describe('what the user sees', () => {
             await page.close();
         });
     }
+
+    // Around the canvas's device pixels, which pass its box where its edge
+    // falls inside a device pixel.
+    test('the canvas\'s focus ring stands clear of its pixels on every side: 1366 × 768 at ratio 1.25', ready, async () => {
+        const ratio = 1.25;
+        const { page, layout } = await openBoard({ width: 1366, height: 768, ratio });
+        await tabToTheCanvas(page, layout);
+        const box = await canvasBox(page);
+        const [left, top] = [box.x, box.y].map((v) => Math.round(v * ratio));
+        const [right, bottom] = [box.x + box.width, box.y + box.height].map((v) => Math.round(v * ratio));
+        const midX = (left + right) >> 1, midY = (top + bottom) >> 1;
+        const sides = { top: (d) => [midX, top - d], bottom: (d) => [midX, bottom - 1 + d], left: (d) => [left - d, midY], right: (d) => [right - 1 + d, midY] };
+        const dark = (image, [x, y]) => pixel(image, x, y).reduce((a, b) => a + b) < 150;
+        const ring = (image) => Object.fromEntries(Object.entries(sides).map(([side, at]) => [side, [1, 2, 3, 4].some((d) => dark(image, at(d)))]));
+        let shown;
+        await waitForScreenshot(page, (image) => Object.values(shown = ring(image)).every(Boolean), { what: 'the ring on every side' })
+            .catch((error) => {
+                keep('canvas-focus-1366x768@1.25', error.image);
+                assert.fail(`the ring's dark line beside the canvas: ${JSON.stringify(shown)}`);
+            });
+        await page.close();
+    });
 
     const smallScreens = [
         { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
@@ -247,6 +280,41 @@ describe('what the user sees', () => {
         });
     }
 });
+
+// The native core's image hash after each action of a script (the replay
+// tool's format), given as a file or as its lines.
+function replay(script) {
+    const program = process.env.QUINTORA_REPLAY ?? join(repo, 'build/tests/core/replay');
+    if (!existsSync(program)) throw new Error(`no replay tool at ${program}: scripts/build.sh build makes it`);
+    if (Array.isArray(script)) {
+        const dir = mkdtempSync(join(tmpdir(), 'quintora-replay-'));
+        try {
+            writeFileSync(join(dir, 'script.txt'), script.join('\n') + '\n');
+            return replay(join(dir, 'script.txt'));
+        } finally {
+            rmSync(dir, { recursive: true, force: true });
+        }
+    }
+    return execFileSync(program, [script], { encoding: 'utf8' }).trim().split('\n');
+}
+
+// Waits until the page's core holds the image of this hash.
+async function expectImage(page, hash, what) {
+    try {
+        await page.waitForFunction((hash) => globalThis.quintoraBoard?.imageHash() === hash, { timeout: 5000 }, hash);
+    } catch {
+        const got = await page.evaluate(() => globalThis.quintoraBoard?.imageHash());
+        assert.fail(`${what}: the page's image is ${got}, the native core's ${hash}`);
+    }
+}
+
+const mouseButtons = { 1: 'left', 2: 'right', 4: 'middle' };
+
+// A control's centre in the design, in CSS pixels of the viewport.
+function designCentre(name, layout = layoutFor(design.width, design.height)) {
+    const r = designRect(name);
+    return [layout.left + (r.x + r.width / 2) * layout.scale, layout.top + (r.y + r.height / 2) * layout.scale];
+}
 
 // Where a control with this caption is, in CSS pixels (the first of them).
 async function controlCentre(page, caption) {
@@ -334,19 +402,235 @@ function canvasOnPaper(image, x0, y0, k, screen, paper) {
     return result;
 }
 
+// The design's control at its design place at s = 1: a button, or the input
+// of a check box or an option button.
+async function control(page, name) {
+    const { x, y } = designRect(name);
+    const handle = await page.evaluateHandle(([x, y]) => [...document.querySelectorAll('button, input[type=checkbox], input[type=radio]')]
+        .find((e) => {
+            const r = (e.labels?.[0] ?? e).getBoundingClientRect();
+            return Math.round(r.x) === x && Math.round(r.y) === y;
+        }) ?? null, [x, y]);
+    if (!(await handle.evaluate((e) => e !== null))) throw new Error(`no control at ${name}'s place`);
+    return handle;
+}
+
+const pens = Array.from({ length: 12 }, (_, i) => `Option1_${i}`);
+const lineColours = Array.from({ length: 4 }, (_, i) => `Option2_${i}`);
+const tabStops = [...designControls, 'gamen'];
+
+// The name of the control that has the keyboard focus, by its place in a
+// board of this layout.
+async function focused(page, layout = layoutFor(design.width, design.height)) {
+    const [x, y] = await page.evaluate(() => {
+        const e = document.activeElement;
+        const r = (e.labels?.[0] ?? e).getBoundingClientRect();
+        return [r.x, r.y];
+    });
+    const near = (v, design, origin) => Math.abs(v - (origin + design * layout.scale)) < 1;
+    return tabStops.find((name) => near(x, designRect(name).x, layout.left) && near(y, designRect(name).y, layout.top))
+        ?? `nothing at ${x}, ${y}`;
+}
+
+async function tabToTheCanvas(page, layout) {
+    for (let i = 0; i <= tabStops.length && await focused(page, layout) !== 'gamen'; i++) await page.keyboard.press('Tab');
+    assert.equal(await focused(page, layout), 'gamen');
+}
+
+const isBold = (page, name) => control(page, name).then((e) => e.evaluate((e) => Number(getComputedStyle(e).fontWeight) >= 600));
+const isChecked = (page, name) => control(page, name).then((e) => e.evaluate((e) => e.checked));
+const enabledOf = async (page, names) => {
+    let n = 0;
+    for (const name of names) n += await control(page, name).then((e) => e.evaluate((e) => !e.disabled));
+    return n;
+};
+const captionShown = (page, name) => page.evaluate((text) => [...document.querySelectorAll('.label')]
+    .find((e) => e.textContent === text).checkVisibility(), designCaption(name));
+// A pixel of the grid's line at y = 25, where nothing else is drawn.
+const gridShown = async (page) => same(pixel(await screenshot(page), canvasDesign.x + 12, canvasDesign.y + 25), [0, 0, 0]);
+
+// Reads what the page shows until it is as wanted, a few seconds at most.
+async function expectShown(page, read, want, what) {
+    const end = Date.now() + 5000;
+    let got;
+    while (!isDeepStrictEqual(got = await read(page), want) && Date.now() < end) await nextFrame(page);
+    assert.deepEqual(got, want, what);
+}
+
 describe('controls, keys and fingers', () => {
-    test('a mode button by mouse and by keyboard: bold while its mode is on', pending('has its controls wired to the core'), async () => {
+    // Each way raises the control's one Click: a second would undo the first,
+    // and none would leave it as the board last showed it.
+    const modeState = async (page, name) => ({
+        bold: await isBold(page, name), pens: await enabledOf(page, pens), lineColours: await enabledOf(page, lineColours),
+    });
+    const toggles = [
+        {
+            name: '方眼: bold, and the grid shown, while on', control: 'Command4',
+            read: async (page) => ({ bold: await isBold(page, 'Command4'), grid: await gridShown(page) }),
+            off: { bold: false, grid: false }, on: { bold: true, grid: true },
+        },
+        {
+            name: 'メモ: bold, and the pens enabled, while on', control: 'Command3', read: (page) => modeState(page, 'Command3'),
+            off: { bold: false, pens: 0, lineColours: 0 }, on: { bold: true, pens: 12, lineColours: 0 },
+        },
+        {
+            name: '直線: bold, and the line colours enabled, while on', control: 'Command5', read: (page) => modeState(page, 'Command5'),
+            off: { bold: false, pens: 0, lineColours: 0 }, on: { bold: true, pens: 0, lineColours: 4 },
+        },
+        {
+            name: 'angle: the five angle rows', control: 'Check2_0',
+            read: async (page) => ({
+                checked: await isChecked(page, 'Check2_0'),
+                rows: await Promise.all([0, 1, 2, 3, 4].map((k) => captionShown(page, `Label3_${k}`))),
+            }),
+            off: { checked: false, rows: [false, false, false, false, false] }, on: { checked: true, rows: [true, true, true, true, true] },
+        },
+        {
+            name: 'angle2: the total row', control: 'Check2_1',
+            read: async (page) => ({ checked: await isChecked(page, 'Check2_1'), total: await captionShown(page, 'Label3_5') }),
+            off: { checked: false, total: false }, on: { checked: true, total: true },
+        },
+        { name: 'nonClear', control: 'Check3', read: (page) => isChecked(page, 'Check3'), off: false, on: true },
+        { name: 'the third line slot', control: 'Check1_2', read: (page) => isChecked(page, 'Check1_2'), off: false, on: true },
+    ];
+    for (const { name, control: target, read, off, on } of toggles) {
+        test(`by a click, Space and Enter: ${name}`, ready, async () => {
+            const { page } = await openBoard();
+            await expectShown(page, read, off, 'at load');
+            await mouseClick(page, designCentre(target));
+            await expectShown(page, read, on, 'after a click');
+            for (const [key, want] of [['Space', off], ['Enter', on]]) {
+                await (await control(page, target)).focus();
+                await page.keyboard.press(key);
+                await expectShown(page, read, want, `after ${key}`);
+            }
+            await page.close();
+        });
+    }
+
+    test('one mode at a time, and its palette the one option group\'s choice', ready, async () => {
         const { page } = await openBoard();
-        const bold = () => page.evaluate(() => Number(getComputedStyle([...document.querySelectorAll('button')]
-            .find((e) => e.textContent.trim() === '方眼')).fontWeight) >= 600);
-        assert.equal(await bold(), false);
-        await mouseClick(page, await controlCentre(page, '方眼'));
-        assert.equal(await bold(), true);
-        await page.evaluate(() => [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === '方眼').focus());
-        await page.keyboard.press('Space');
-        assert.equal(await bold(), false);
+        const checkedOption = async (page) => {
+            for (const name of [...pens, ...lineColours]) if (await isChecked(page, name)) return name;
+            return null;
+        };
+        const state = async (page) => ({
+            memo: await isBold(page, 'Command3'), line: await isBold(page, 'Command5'),
+            pens: await enabledOf(page, pens), lineColours: await enabledOf(page, lineColours), option: await checkedOption(page),
+        });
+        await mouseClick(page, designCentre('Command3'));
+        await expectShown(page, state, { memo: true, line: false, pens: 12, lineColours: 0, option: 'Option1_0' }, 'メモ on');
+        await mouseClick(page, designCentre('Command5'));
+        await expectShown(page, state, { memo: false, line: true, pens: 0, lineColours: 4, option: 'Option2_3' }, '直線 on after メモ');
         await page.close();
     });
+
+    // The arrow keys as on the desktop, where they choose the next button
+    // across; what the pen then draws says the board took each choice.
+    test('the option buttons: a click, the arrow keys, Space and Enter choose the pen', ready, async () => {
+        const { page, layout } = await openBoard();
+        const checked = async (page) => {
+            const names = [];
+            for (const name of [...pens, ...lineColours]) if (await isChecked(page, name)) names.push(name);
+            return { checked: names, focus: await focused(page) };
+        };
+        await mouseClick(page, designCentre('Command3'));
+        await mouseClick(page, designCentre('Option1_5'));
+        await (await control(page, 'Option1_5')).focus();
+        await expectShown(page, checked, { checked: ['Option1_5'], focus: 'Option1_5' }, 'clicked');
+        await page.keyboard.press('ArrowRight');
+        await expectShown(page, checked, { checked: ['Option1_6'], focus: 'Option1_6' }, 'after ArrowRight');
+        await page.keyboard.press('ArrowLeft');
+        await expectShown(page, checked, { checked: ['Option1_5'], focus: 'Option1_5' }, 'after ArrowLeft');
+        for (const [key, name] of [['Space', 'Option1_1'], ['Enter', 'Option1_2']]) {
+            await (await control(page, name)).focus();
+            await page.keyboard.press(key);
+            await expectShown(page, checked, { checked: [name], focus: name }, `after ${key}`);
+        }
+        const stroke = [[100, 300], [200, 320], [300, 300]];
+        await mouseDrag(page, stroke.map(([x, y]) => canvasPoint(layout, x, y)));
+        const want = replay(['click Command3', 'click Option1_2', ...stroke.map(([x, y], i) => `${i ? 'move' : 'down'} 1 ${x} ${y}`), 'up 1 300 300']);
+        await expectImage(page, want.at(-1), 'a stroke of the thin blue pen');
+        await page.close();
+    });
+
+    // Disabled palettes are skipped; the option group is entered at its choice.
+    const slots = ['Check1_0', 'Check1_1', 'Check1_2', 'Check1_3', 'Check1_4'];
+    const rightColumn = ['Command6', 'Command1', 'Command4', 'Check2_0', 'Check2_1', 'Check3', 'Command2', 'gamen'];
+    const walks = [
+        { name: 'at load', visits: ['Command5', ...slots, 'Command3', ...rightColumn] },
+        { name: 'with メモ switched on by Space', on: 'Command3', visits: ['Command5', ...slots, 'Command3', 'Option1_0', ...rightColumn] },
+        { name: 'with 直線 switched on by Space', on: 'Command5', visits: ['Command5', 'Option2_3', ...slots, 'Command3', ...rightColumn] },
+    ];
+    for (const { name, on, visits } of walks) {
+        test(`Tab visits the controls in the desktop's order, ${name}`, ready, async () => {
+            const { page } = await openBoard();
+            const walk = [];
+            for (let i = 0; i < visits.length; i++) {
+                await page.keyboard.press('Tab');
+                walk.push(await focused(page));
+                if (walk.at(-1) === on) await page.keyboard.press('Space');
+            }
+            assert.deepEqual(walk, visits);
+            await page.close();
+        });
+    }
+
+    // The keys drag as a pointer does: C ten times right by one pixel, then
+    // down by ten with Shift, leaves the image of the same eleven moves.
+    const keyDrag = ['down 1 600 200', ...Array.from({ length: 10 }, (_, i) => `move 1 ${601 + i} 200`), 'move 1 610 210', 'up 1 610 210'];
+    for (const [name, choose] of [['by its letter', 'KeyC'], ['by its number', 'Digit3']]) {
+        test(`the canvas keys: C chosen ${name}, moved by the arrows, let go with Escape`, ready, async () => {
+            const want = replay(keyDrag).at(-1);
+            const { page } = await openBoard();
+            const first = await page.evaluate(() => globalThis.quintoraBoard.imageHash());
+            await tabToTheCanvas(page);
+            await page.keyboard.press(choose);
+            for (let i = 0; i < 10; i++) await page.keyboard.press('ArrowRight');
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('ArrowDown');
+            await page.keyboard.up('Shift');
+            assert.notEqual(want, first);
+            await expectImage(page, want, 'after the keys');
+            await page.keyboard.press('Escape');
+            await page.keyboard.press('ArrowRight');
+            await nextFrame(page);
+            await expectImage(page, want, 'an arrow after Escape');
+            await page.close();
+        });
+    }
+
+    // The desktop's words: the vertex, then what its rows show of it.
+    const both = ['Check2_0', 'Check2_1'];
+    const sayings = [
+        { name: 'a key choice by a letter, no rows shown', ticks: [], key: 'KeyC', want: 'Ｃ' },
+        { name: 'a key choice by a digit, both rows shown', ticks: both, key: 'Digit4', want: 'Ｄ 34°、合計 180°' },
+        { name: 'a drag end, both rows shown', ticks: both, drag: [[150, 500], [400, 500]], want: 'Ｂ 34°、合計 180°' },
+    ];
+    for (const { name, ticks, key, drag, want } of sayings) {
+        test(`one announcement after ${name}`, ready, async () => {
+            const { page, layout } = await openBoard();
+            for (const tick of ticks) await mouseClick(page, designCentre(tick));
+            assert.equal(await page.$eval('#announcement', (e) => e.getAttribute('aria-live')), 'polite');
+            await page.evaluate(() => {
+                window.said = [];
+                new MutationObserver((records) => {
+                    for (const node of records.flatMap((r) => [...r.addedNodes])) if (node.textContent) window.said.push(node.textContent);
+                }).observe(document.getElementById('announcement'), { childList: true, characterData: true, subtree: true });
+            });
+            if (key) {
+                await tabToTheCanvas(page);
+                await page.keyboard.press(key);
+            } else {
+                const [[x0, y0], [x1, y1]] = drag;
+                await mouseDrag(page, Array.from({ length: 21 }, (_, i) => canvasPoint(layout, x0 + (x1 - x0) * i / 20, y0 + (y1 - y0) * i / 20)));
+            }
+            await page.waitForFunction(() => window.said.length > 0, { timeout: 5000 }).catch(() => assert.fail('nothing was announced'));
+            await nextFrame(page);
+            assert.deepEqual(await page.evaluate(() => window.said), [want]);
+            await page.close();
+        });
+    }
 
     // Fingers on several vertices, all moving at once, leave the board as
     // the same moves made one vertex after another with the mouse do.
@@ -356,7 +640,7 @@ describe('controls, keys and fingers', () => {
         { name: 'five fingers', moves: { A: [30, 40], B: [40, -30], C: [-30, 30], D: [20, 40], E: [-40, -20] } },
     ];
     for (const { name, moves } of fingerCases) {
-        test(`${name} on different vertices drag them all at once`, pending('takes several fingers at once'), async () => {
+        test(`${name} on different vertices drag them all at once`, ready, async () => {
             const steps = 10;
             const along = (vertex, i) => [vertices[vertex][0] + moves[vertex][0] * i / steps, vertices[vertex][1] + moves[vertex][1] * i / steps];
             const mouse = await openBoard();
@@ -390,7 +674,7 @@ describe('controls, keys and fingers', () => {
         });
     }
 
-    test('in line mode a second finger is ignored', pending('has its controls wired to the core'), async () => {
+    test('in line mode a second finger is ignored', ready, async () => {
         const { page, layout } = await openBoard({ touch: true });
         await mouseClick(page, await controlCentre(page, '直線'));
         const first = [[100, 400], [300, 400]].map(([x, y]) => canvasPoint(layout, x, y));
@@ -410,6 +694,39 @@ describe('controls, keys and fingers', () => {
         await page.close();
     });
 
+    // The board ends as the desktop's closes: the tab goes where the browser
+    // lets a page close it, that is where the board is all its history.
+    test('終了 closes a tab that holds the board alone', ready, async () => {
+        const session = await browser.target().createCDPSession();
+        await session.send('Target.createTarget', { url: boardUrl });
+        const page = await (await browser.waitForTarget((t) => t.url() === boardUrl)).page();
+        await setViewport(page, design.width, design.height);
+        await page.waitForFunction(() => globalThis.quintoraBoard);
+        const closed = new Promise((resolve) => page.once('close', resolve));
+        await mouseClick(page, designCentre('Command2'));
+        await closed;
+        await session.detach();
+    });
+
+    test('終了 in a tab the page did not open: "終了しました", and a fresh board on request', ready, async () => {
+        const { page, layout } = await openBoard();
+        const first = await page.evaluate(() => globalThis.quintoraBoard.imageHash());
+        await mouseDrag(page, [canvasPoint(layout, 400, 100), canvasPoint(layout, 450, 150)]);
+        await mouseClick(page, designCentre('Command2'));
+        await page.waitForFunction(() => document.querySelector('[role=alert]')?.textContent.includes('終了しました'), { timeout: 5000 })
+            .catch(() => assert.fail('the page never said that the board has ended'));
+        const again = await page.evaluate(() => {
+            const e = document.activeElement;
+            return e.tagName === 'BUTTON' && e.checkVisibility() ? e.textContent : null;
+        });
+        assert.ok(again, 'a button to start again has the focus');
+        assert.equal(await page.$$eval('canvas', (c) => c.length), 0, 'the board is gone');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => globalThis.quintoraBoard);
+        await expectImage(page, first, 'the fresh board');
+        await page.close();
+    });
+
     // Printed as Page.printToPDF prints it, with no script run at print
     // time: what the page keeps ready for the paper must already be current
     // after the last change, here a drag made after the name was given.
@@ -424,7 +741,8 @@ describe('controls, keys and fingers', () => {
             window.print = () => { window.prints++; };
         });
         await page.keyboard.press('Enter');
-        await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+        await page.waitForFunction(() => !document.querySelector('dialog[open]') && window.prints > 0);
+        await nextFrame(page);
         assert.equal(await page.evaluate(() => window.prints), 1, 'the print dialog asked for once');
         for (const caption of ['方眼', 'angle']) await mouseClick(page, await controlCentre(page, caption));
         const redB = firstCanvasProbe([255, 0, 0], 100, 450, 250, 560);
@@ -471,8 +789,22 @@ describe('controls, keys and fingers', () => {
         await page.close();
     });
 
-    test('the same scripted sequence gives the same core image in the page as in the native core',
-        pending('and the native core both give a hash of the core\'s image after each step'), () => {
-            assert.fail('to be written against the image hash both give');
-        });
+    // Played on the page through its real input: mouse events at the canvas
+    // pixels' centres and clicks at the controls' centres.
+    test('the scripted lesson gives the native core\'s image after every step', ready, async () => {
+        const script = join(repo, 'tests/scripts/lesson.txt');
+        const steps = readFileSync(script, 'utf8').split('\n').filter((line) => line.trim() && !line.startsWith('#'));
+        const hashes = replay(script);
+        assert.equal(hashes.length, steps.length, 'a hash for every step');
+        const { page, layout } = await openBoard();
+        const kinds = { down: 'mousePressed', move: 'mouseMoved', up: 'mouseReleased' };
+        for (const [i, step] of steps.entries()) {
+            const [what, ...args] = step.trim().split(/\s+/);
+            if (what === 'click') await mouseClick(page, designCentre(args[0], layout));
+            else if (kinds[what]) await mouseEvent(page, kinds[what], canvasPoint(layout, +args[1], +args[2]), { button: mouseButtons[args[0]] });
+            else throw new Error(`the lesson's step ${step} has no input here`);
+            await expectImage(page, hashes[i], `step ${i + 1}, ${step}`);
+        }
+        await page.close();
+    });
 });

@@ -54,6 +54,23 @@ describe('the screenshot', () => {
             await page.close();
         });
     }
+
+    // As a screen lays it out: an edge between CSS pixels on a device pixel is hard.
+    test('of a browser on a screen at ratio 1.25 shows a box between CSS pixels with hard edges', async () => {
+        const screen = await startBrowser({ ratio: 1.25 });
+        try {
+            const page = await openPage(screen, fixture('input.html'), { ratio: 1.25 });
+            const image = await screenshot(page);
+            assert.equal(image.width, Math.round(917 * 1.25));
+            const red = [255, 0, 0], white = [255, 255, 255];
+            // The box covers device pixels 126 to 135 across and 11 to 20 down.
+            const expected = [[125, 15, white], [126, 15, red], [135, 15, red], [136, 15, white],
+                [130, 10, white], [130, 11, red], [130, 20, red], [130, 21, white]];
+            assert.deepEqual(expected.map(([x, y]) => pixel(image, x, y)), expected.map(([, , c]) => c));
+        } finally {
+            await screen.close();
+        }
+    });
 });
 
 // The events from the first press on: the move to where a drag starts is

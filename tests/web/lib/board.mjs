@@ -74,14 +74,20 @@ export function canvasPoint(layout, x, y) {
     ];
 }
 
-// The board's canvas element (the largest) and its place in CSS pixels.
+// The board's canvas element (the largest) and its place in CSS pixels, and
+// the corner of the image in it: its parent's, which the element may pass by
+// less than a device pixel to cover whole device pixels.
 export async function canvasBox(page) {
     return page.evaluate(() => {
         const area = (e) => e.getBoundingClientRect().width * e.getBoundingClientRect().height;
         const canvas = [...document.querySelectorAll('canvas')].sort((a, b) => area(b) - area(a))[0];
         if (!canvas) return null;
         const { x, y, width, height } = canvas.getBoundingClientRect();
-        return { x, y, width, height, backingWidth: canvas.width, backingHeight: canvas.height, ratio: devicePixelRatio };
+        const corner = canvas.parentElement.getBoundingClientRect();
+        return {
+            x, y, width, height, corner: [corner.x, corner.y],
+            backingWidth: canvas.width, backingHeight: canvas.height, ratio: devicePixelRatio,
+        };
     });
 }
 

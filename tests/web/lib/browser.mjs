@@ -37,11 +37,16 @@ export const chromiumFlags = [
 ];
 
 // Starts a fresh browser with a profile of its own, which goes when it closes.
-export async function startBrowser({ args = [] } = {}) {
+// With a ratio it runs as on a screen of that many device pixels a CSS
+// pixel: pages are laid out in device pixels, as a real screen has them. The
+// protocol's emulated ratio instead lays a page out in whole CSS pixels and
+// scales the result, which at a fractional ratio no screen does.
+export async function startBrowser({ args = [], ratio } = {}) {
     const flags = [...chromiumFlags, ...args];
+    if (ratio) flags.push(`--force-device-scale-factor=${ratio}`);
     // Its sandbox refuses to run as root.
     if (process.getuid?.() === 0) flags.push('--no-sandbox');
-    return puppeteer.launch({
+    const browser = await puppeteer.launch({
         executablePath: chromiumPath(),
         ignoreDefaultArgs: true,
         args: flags,
@@ -49,6 +54,8 @@ export async function startBrowser({ args = [] } = {}) {
         defaultViewport: null,
         protocolTimeout: 120_000,
     });
+    browser.screenRatio = ratio;
+    return browser;
 }
 
 // The browser's process and every process below it.
@@ -91,10 +98,14 @@ export async function openPage(browser, url, { width = 917, height = 687, ratio 
 }
 
 // Set through the same session that takes the screenshots: the browser
-// keeps a screenshot's scale to the session that asked for the ratio.
+// keeps a screenshot's scale to the session that asked for the ratio. The
+// ratio of the browser's own screen is kept, not emulated.
 export async function setViewport(page, width, height, ratio = 1, touch = false) {
     const session = await cdp(page);
-    await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+    const own = page.browser().screenRatio;
+    await session.send('Emulation.setDeviceMetricsOverride', {
+        width, height, deviceScaleFactor: own && ratio === own ? 0 : ratio, mobile: false,
+    });
     if (touch) await enableTouch(page);
 }
 
@@ -127,17 +138,21 @@ export async function waitForScreenshot(page, condition, { timeout = 20_000, wha
 
 const buttons = { none: 0, left: 1, right: 2, middle: 4 };
 
+// One real mouse event: mousePressed, mouseMoved or mouseReleased, with this
+// button pressed, held or released ('none' for a move with none held).
+export async function mouseEvent(page, type, [x, y], { button = 'left', modifiers = 0 } = {}) {
+    await (await cdp(page)).send('Input.dispatchMouseEvent', {
+        type, x, y, modifiers, button,
+        buttons: type === 'mouseReleased' ? 0 : buttons[button], clickCount: type === 'mouseMoved' ? 0 : 1,
+    });
+}
+
 // A press, moves and a release, each a real mouse event; places in CSS pixels.
 export async function mouseDrag(page, points, { button = 'left', modifiers = 0 } = {}) {
-    const session = await cdp(page);
-    const send = (type, [x, y], pressed) => session.send('Input.dispatchMouseEvent', {
-        type, x, y, modifiers, button: type === 'mouseMoved' ? (pressed ? button : 'none') : button,
-        buttons: pressed ? buttons[button] : 0, clickCount: type === 'mouseMoved' ? 0 : 1,
-    });
-    await send('mouseMoved', points[0], false);
-    await send('mousePressed', points[0], true);
-    for (const point of points.slice(1)) await send('mouseMoved', point, true);
-    await send('mouseReleased', points.at(-1), false);
+    await mouseEvent(page, 'mouseMoved', points[0], { button: 'none', modifiers });
+    await mouseEvent(page, 'mousePressed', points[0], { button, modifiers });
+    for (const point of points.slice(1)) await mouseEvent(page, 'mouseMoved', point, { button, modifiers });
+    await mouseEvent(page, 'mouseReleased', points.at(-1), { button, modifiers });
 }
 
 export async function mouseClick(page, [x, y], options) {

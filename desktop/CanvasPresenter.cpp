@@ -1,0 +1,197 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "CanvasPresenter.h"
+
+#include "CanvasQt.h"
+#include "OverlayPainter.h"
+#include "PixelBlocksPainter.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rows of the scaled canvas computed at a time.
+constexpr int BandRows = 32;
+
+} // namespace
+
+void CanvasPresenter::attach(Canvas &canvas, Overlay &overlay, bool onScreen)
+{
+    m_canvas = &canvas;
+    m_overlay = &overlay;
+    m_canvasView = imageView(m_canvas->image());
+    m_view.setPlainSpans([this](int y, int x0, int x1) { return m_canvas->isClearSpan(y, x0, x1); },
+                         m_canvas->backColour());
+    if (!onScreen)
+        return;
+    // The widget's first paint shows all of it: what was drawn before is no change to it.
+    m_shown.showAll(canvas);
+    Canvas::Tiles movedBefore;
+    m_overlay->takeDirtyTiles(movedBefore);
+}
+
+QPointF CanvasPresenter::canvasPoint(QPointF widgetPos) const
+{
+    return QPointF(std::floor(widgetPos.x() / m_scale), std::floor(widgetPos.y() / m_scale));
+}
+
+QRegion CanvasPresenter::takeChanges()
+{
+    Canvas::Tiles tiles;
+    m_shown.takeChangedTiles(*m_canvas, tiles);
+    m_overlay->takeDirtyTiles(tiles);
+    return toWidget(toRegion(tiles.rects()));
+}
+
+QRegion CanvasPresenter::toWidget(const QRegion &canvasRegion) const
+{
+    if (m_scale == 1)
+        return canvasRegion;
+    const double s = m_scale;
+    // Every screen pixel whose centre, or whose area when reduced, falls in
+    // the rectangle.
+    QRegion out;
+    for (const QRect &r : canvasRegion) {
+        const int left = int(std::floor(r.left() * s)), top = int(std::floor(r.top() * s));
+        const int right = int(std::ceil((r.right() + 1) * s)), bottom = int(std::ceil((r.bottom() + 1) * s));
+        out += QRect(left, top, right - left, bottom - top);
+    }
+    return out;
+}
+
+QRegion CanvasPresenter::toCanvas(const QRegion &widgetRegion) const
+{
+    if (m_scale == 1)
+        return widgetRegion;
+    const double s = m_scale;
+    QRegion out;
+    for (const QRect &r : widgetRegion) {
+        const int left = int(std::floor(r.left() / s)) - 1, top = int(std::floor(r.top() / s)) - 1;
+        const int right = int(std::ceil((r.right() + 1) / s)) + 1, bottom = int(std::ceil((r.bottom() + 1) / s)) + 1;
+        out += QRect(left, top, right - left, bottom - top);
+    }
+    return out;
+}
+
+QImage *CanvasPresenter::directTarget(QPainter &painter)
+{
+    // Opaque canvas pixels are the same bits in all three formats.
+    QPaintDevice *device = painter.paintEngine()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto *store = static_cast<QImage *>(device);
+    const QImage::Format f = store->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32)
+        return nullptr;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != 1 || t.m22() != 1 || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()))
+        return nullptr;
+    return store;
+}
+
+void CanvasPresenter::paint(QPainter &painter, const QRegion &region, QSize widgetSize)
+{
+    // On a page (a PDF, a printer) every canvas pixel is a filled square,
+    // since viewers and printers smooth an embedded image.
+    if (painter.paintEngine()->type() != QPaintEngine::Raster) {
+        painter.scale(m_scale, m_scale);
+        PaintPixelBlocks(painter, m_canvas->image());
+        PaintOverlay(painter, *m_overlay, toCanvas(region));
+        return;
+    }
+    if (m_scale != 1) {
+        paintScaled(painter, region, widgetSize);
+        return;
+    }
+    if (QImage *store = directTarget(painter)) {
+        paintDirect(painter, *store, region);
+        return;
+    }
+    // A view of each rectangle, not the whole image with a source rectangle:
+    // the painter then copies it in place instead of handing the whole image
+    // to its worker threads once per rectangle.
+    const QImage &image = m_canvasView;
+    for (const QRect &r : region) {
+        const QImage part(image.constScanLine(r.top()) + r.left() * int(sizeof(QRgb)), r.width(), r.height(),
+                          image.bytesPerLine(), image.format());
+        painter.drawImage(r.topLeft(), part);
+    }
+    PaintOverlay(painter, *m_overlay, region);
+}
+
+// At scale 1, the canvas's rows straight into the window's raster.
+void CanvasPresenter::paintDirect(QPainter &painter, QImage &store, const QRegion &region)
+{
+    const QPoint at = painter.deviceTransform().map(QPoint(0, 0));
+    // Inside both the raster and the canvas, whatever size the widget is given.
+    const QRect inStore = store.rect().translated(-at) & m_canvasView.rect();
+    // Row addresses worked out here: the image's own accessors cost a call
+    // and a check for sharing on every row.
+    uchar *to = store.bits();
+    const qsizetype toStride = store.bytesPerLine();
+    for (const QRect &part : region) {
+        const QRect r = part & inStore;
+        if (r.isEmpty())
+            continue;
+        uchar *out = to + (r.top() + at.y()) * toStride + (r.left() + at.x()) * qsizetype(sizeof(QRgb));
+        for (int y = r.top(); y <= r.bottom(); ++y, out += toStride)
+            m_canvas->copySpan(y, r.left(), r.right(), reinterpret_cast<QRgb *>(out));
+    }
+    PaintOverlay(painter, *m_overlay, region);
+}
+
+// Scaled in our own tables, never by the painter's image scaling: a move of
+// the drag changes a few tiles, and only their blocks are computed again.
+void CanvasPresenter::paintScaled(QPainter &painter, const QRegion &region, QSize widgetSize)
+{
+    // Worked in the pixels of the device itself, which the widget's corner
+    // need not meet exactly.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    const QPointF corner(toDevice.dx(), toDevice.dy());
+    const QPoint first(int(std::floor(corner.x())), int(std::floor(corner.y())));
+    const QPoint end(int(std::ceil(corner.x() + widgetSize.width() * ratio)),
+                     int(std::ceil(corner.y() + widgetSize.height() * ratio)));
+    m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvasView.size(),
+                       QSize(end.x() - first.x(), end.y() - first.y()));
+    const QRect view = m_view.rect();
+    // Straight into the window's raster where it allows, else through the painter.
+    QImage *store = directTarget(painter);
+    const QRect writable = store ? store->rect().translated(-first) & view : view;
+    if (!store) {
+        painter.save();
+        painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
+                                  * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
+    }
+    for (const QRect &r : region) {
+        const int left = int(std::floor(r.left() * ratio + corner.x())), top = int(std::floor(r.top() * ratio + corner.y()));
+        const int right = int(std::ceil((r.right() + 1) * ratio + corner.x()));
+        const int bottom = int(std::ceil((r.bottom() + 1) * ratio + corner.y()));
+        const QRect d = QRect(left - first.x(), top - first.y(), right - left, bottom - top) & writable;
+        if (d.isEmpty())
+            continue;
+        if (store) {
+            const qsizetype stride = store->bytesPerLine();
+            m_view.renderInto(m_canvasView, d,
+                              store->bits() + (d.top() + first.y()) * stride + (d.left() + first.x()) * qsizetype(sizeof(QRgb)),
+                              stride);
+            continue;
+        }
+        // In bands of a few rows, each drawn while it is still in the cache.
+        for (int y = d.top(); y <= d.bottom(); y += BandRows) {
+            const QRect band(d.left(), y, d.width(), std::min(BandRows, d.bottom() + 1 - y));
+            painter.drawImage(band.topLeft() + first, m_view.render(m_canvasView, band));
+        }
+    }
+    if (!store)
+        painter.restore();
+    // The overlay at the screen's own resolution, its widths scaled with it.
+    painter.scale(m_scale, m_scale);
+    PaintOverlay(painter, *m_overlay, toCanvas(region));
+}

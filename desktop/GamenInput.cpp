@@ -1,0 +1,139 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The canvas widget's input: the toolkit's pointer, touch and key events as
+// the window's signals, in canvas pixels and the board's codes.
+#include "Gamen.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTouchEvent>
+
+namespace {
+
+int buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int buttonsCode(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftCode(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// A touch that the platform also passes on as the mouse: the finger is
+// already handled as a finger.
+bool fromTouch(const QMouseEvent *e)
+{
+    return e->pointingDevice() && e->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+} // namespace
+
+// When a move arrived tells the pacer whether the board is behind.
+void Gamen::noteInput(quint64 timestamp)
+{
+    follow(m_pacer.input(qint64(timestamp)));
+}
+
+void Gamen::mousePressEvent(QMouseEvent *e)
+{
+    if (fromTouch(e))
+        return;
+    const QPointF p = canvasPoint(e->position());
+    Q_EMIT MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+}
+
+void Gamen::mouseMoveEvent(QMouseEvent *e)
+{
+    if (fromTouch(e))
+        return;
+    noteInput(e->timestamp());
+    const QPointF p = canvasPoint(e->position());
+    Q_EMIT MouseMove(buttonsCode(e->buttons()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+}
+
+void Gamen::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (fromTouch(e))
+        return;
+    const QPointF p = canvasPoint(e->position());
+    Q_EMIT MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+}
+
+// Each finger of a touch screen is a pointer of its own; a touch pad's
+// points are no places on the canvas, and its pointer arrives as the mouse.
+bool Gamen::touchEvent(QTouchEvent *te)
+{
+    if (te->device() && te->device()->type() != QInputDevice::DeviceType::TouchScreen)
+        return false;
+    if (te->type() == QEvent::TouchCancel) {
+        Q_EMIT TouchCancel();
+        te->accept();
+        return true;
+    }
+    const int shift = shiftCode(te->modifiers());
+    noteInput(te->timestamp());
+    for (const QEventPoint &pt : te->points()) {
+        const QPointF p = canvasPoint(pt.position());
+        const float x = float(p.x()), y = float(p.y());
+        switch (pt.state()) {
+        case QEventPoint::Pressed:
+            Q_EMIT FingerDown(pt.id(), shift, x, y);
+            break;
+        case QEventPoint::Updated:
+            Q_EMIT FingerMove(pt.id(), shift, x, y);
+            break;
+        case QEventPoint::Released:
+            Q_EMIT FingerUp(pt.id(), shift, x, y);
+            break;
+        default:
+            break;
+        }
+    }
+    te->accept();
+    return true;
+}
+
+// Letters and digits choose a vertex, the arrows move it, Escape lets it go.
+// Everything else goes on to the window: in full screen, Escape is the
+// window's own.
+void Gamen::keyPressEvent(QKeyEvent *e)
+{
+    const int key = e->key();
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool taken = plain
+            && ((key >= Qt::Key_A && key <= Qt::Key_E) || (key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_Left
+                || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down
+                || (key == Qt::Key_Escape && !window()->isFullScreen()));
+    if (!taken) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    Q_EMIT KeyDown(key, shiftCode(e->modifiers()));
+}
+
+// The canvas looks the same with or without the focus: no repaint.
+void Gamen::focusInEvent(QFocusEvent *)
+{
+    Q_EMIT GotFocus();
+}
+
+void Gamen::focusOutEvent(QFocusEvent *)
+{
+    Q_EMIT LostFocus();
+}
