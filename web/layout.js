@@ -188,19 +188,6 @@ function place(board, c) {
     const inCanvas = c.entry.parent === board.gamen.entry.name;
     const r = scaledRect(c.position ?? c.entry.rect, s, inCanvas ? { x: 0, y: 0 } : board.origin);
     const style = c.element.style;
-    if (inCanvas) {
-        // Moved by the compositor alone, a letter follows its vertex at every
-        // frame of a drag; at a whole device pixel, so that the layer is not
-        // resampled into the canvas's pixels around it.
-        const ratio = board.ratio ?? 1, corner = scaledRect(board.gamen.entry.rect, s, board.origin);
-        const snap = (at, from) => (Math.round((from + at) * ratio) - from * ratio) / ratio;
-        style.transform = `translate(${snap(r.left, corner.left)}px, ${snap(r.top, corner.top)}px)`;
-        if (c.sizedToText && c.position)
-            layerOfItsOwn(c, ratio);
-    } else {
-        style.left = `${r.left}px`;
-        style.top = `${r.top}px`;
-    }
     if (!c.sizedToText) {
         style.width = `${r.width}px`;
         style.height = `${r.height}px`;
@@ -215,6 +202,29 @@ function place(board, c) {
         // Where the room above and below is odd, the desktop puts the spare pixel below.
         c.input.style.marginTop = `${markTop(r.height, parseInt(side, 10))}px`;
         c.element.style.gap = `${Math.max(1, Math.round(ChoiceMark.gap * s))}px`;
+    }
+    // Last: a letter's layer is measured in its font.
+    position(board, c);
+}
+
+// Where the control stands in its parent: all a move of it changes.
+function position(board, c) {
+    const s = board.scale;
+    const inCanvas = c.entry.parent === board.gamen.entry.name;
+    const r = scaledRect(c.position ?? c.entry.rect, s, inCanvas ? { x: 0, y: 0 } : board.origin);
+    const style = c.element.style;
+    if (inCanvas) {
+        // Moved by the compositor alone, a letter follows its vertex at every
+        // frame of a drag; at a whole device pixel, so that the layer is not
+        // resampled into the canvas's pixels around it.
+        const ratio = board.ratio ?? 1, corner = scaledRect(board.gamen.entry.rect, s, board.origin);
+        const snap = (at, from) => (Math.round((from + at) * ratio) - from * ratio) / ratio;
+        style.transform = `translate(${snap(r.left, corner.left)}px, ${snap(r.top, corner.top)}px)`;
+        if (c.sizedToText && c.position)
+            layerOfItsOwn(c, ratio);
+    } else {
+        style.left = `${r.left}px`;
+        style.top = `${r.top}px`;
     }
     if (c.entry.align === 'right')
         placeRightAligned(board, c);
@@ -252,12 +262,12 @@ function textWidth(c) {
 // pixel would blend into the canvas's pixels.
 function layerOfItsOwn(c, ratio) {
     const style = c.element.style;
-    if (!c.box) {
-        style.width = style.height = '';
-        const r = c.element.getBoundingClientRect();
-        const whole = (v) => `${Math.ceil(v * ratio - 1e-6) / ratio}px`;
-        c.box = { width: whole(r.width), height: whole(r.height) };
-    }
+    if (c.box)
+        return;
+    style.width = style.height = '';
+    const r = c.element.getBoundingClientRect();
+    const whole = (v) => `${Math.ceil(v * ratio - 1e-6) / ratio}px`;
+    c.box = { width: whole(r.width), height: whole(r.height) };
     style.width = c.box.width;
     style.height = c.box.height;
     style.willChange = 'transform';
@@ -285,7 +295,7 @@ export function fitBoard(board, w, h) {
 export function moveControl(board, name, x, y) {
     const c = board.controls.get(name);
     c.position = [x, y, 0, 0];
-    place(board, c);
+    position(board, c);
 }
 
 export function setText(board, name, text) {
