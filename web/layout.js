@@ -156,7 +156,7 @@ export function createBoard(root) {
         parent.append(c.element);
     }
     root.append(descriptions);
-    return { root, controls, gamen: controls.get(canvasName), scale: 1, origin: { x: 0, y: 0 } };
+    return { root, controls, gamen: controls.get(canvasName), scale: 1, origin: { x: 0, y: 0 }, unaligned: new Set() };
 }
 
 // The scale, the board's corner in the page and whether the page scrolls,
@@ -232,14 +232,24 @@ function position(board, c) {
 
 // A value sized to its text stands at its design place, but never runs into
 // the degree sign after it: " 180" is wider than the room the form gives.
+// It is placed by alignValues(), once every text is in.
 function placeRightAligned(board, c) {
-    const sign = board.controls.get(`Label6_${c.entry.index}`);
-    if (!sign)
-        return;
+    board.unaligned.add(c);
+}
+
+// Places the values whose texts changed: every width read before any place
+// is written, so that the page is laid out once, not once a value.
+export function alignValues(board) {
     const s = board.scale;
-    const width = textWidth(c) / s;
-    const left = Math.min(c.entry.rect[0], sign.entry.rect[0] - width);
-    c.element.style.left = `${Math.round(board.origin.x + left * s)}px`;
+    const widths = [...board.unaligned].map((c) => [c, textWidth(c)]);
+    board.unaligned.clear();
+    for (const [c, width] of widths) {
+        const sign = board.controls.get(`Label6_${c.entry.index}`);
+        if (!sign)
+            continue;
+        const left = Math.min(c.entry.rect[0], sign.entry.rect[0] - width / s);
+        c.element.style.left = `${Math.round(board.origin.x + left * s)}px`;
+    }
 }
 
 // A value's width in CSS pixels, read from the page once for each text at
@@ -288,6 +298,7 @@ export function fitBoard(board, w, h) {
         c.box = null;
         place(board, c);
     }
+    alignValues(board);
     return g;
 }
 

@@ -6,7 +6,7 @@
 // changed (controls, requests, announcements) and shows it. No rule of the
 // board is decided here.
 
-import { moveControl, setText, setVisible } from './layout.js';
+import { alignValues, moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
 import { askName, showEnded } from './dialogs.js';
 import { PrintedPage, printPage } from './print.js';
@@ -71,6 +71,7 @@ export function connectBoard(core, board, view) {
         for (const state of unshown.values())
             apply(state);
         unshown.clear();
+        alignValues(board);
     };
     const take = (state, atFrame) => {
         const name = names[state[0]];
@@ -147,6 +148,7 @@ export function connectBoard(core, board, view) {
             }
             take(state, move);
         }
+        alignValues(board);
         const news = numbers[at + 1] ? json(core._board_takeNews()) : { requests: [], announcements: [] };
         for (const text of news.announcements) {
             // The same words again are still news to a screen reader.
@@ -161,6 +163,7 @@ export function connectBoard(core, board, view) {
 
     for (const state of start.controls)
         take(state, false);
+    alignValues(board);
     const printed = new PrintedPage(core, board, (name) => shown.get(name), () => view.present());
     document.title = start.caption;
 
@@ -174,6 +177,7 @@ export function connectBoard(core, board, view) {
             afterEvent();
             // A mark or a dot the browser turned over where the board did not.
             apply(shown.get(name));
+            alignValues(board);
         });
         if (c.input) {
             // Enter does what Space and a click do, as on the desktop.
