@@ -101,6 +101,15 @@ private Q_SLOTS:
         view.setGeometry(k, phase, phase, w, h);
         std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
         view.renderRect(image, overlay, Rect(0, 0, w, h), rgba.data(), std::size_t(w) * 4);
+        // Rendered in small pieces, as changed tiles are, the view is the same.
+        std::vector<std::uint8_t> pieces(rgba.size());
+        for (int y = 0; y < h; y += 17) {
+            for (int x = 0; x < w; x += 23) {
+                const Rect piece = Rect(x, y, 23, 17) & Rect(0, 0, w, h);
+                view.renderRect(image, overlay, piece, pieces.data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4, std::size_t(w) * 4);
+            }
+        }
+        QVERIFY(pieces == rgba);
         const QImage desktop = desktopPixels(overlay, image, k, phase, QSize(w, h));
 
         // Only where the desktop drew a line: the image's own blocks are the

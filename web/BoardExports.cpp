@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The board's calls from the page (wiring.js): input in as canvas pixels,
-// and after each event what changed, as JSON text the page parses.
+// and after each event what changed: the controls as numbers the page reads
+// straight from memory (a drag changes a control or two at every move), the
+// rarer requests and announcements as JSON text.
 
 #include "Board.h"
 #include "Form1.h"
@@ -25,6 +27,14 @@ Form1 &form()
 }
 
 std::string out;
+
+// The controls changed, as numbers for the page, and each label's text as
+// the page was last given it, by id.
+std::vector<double> numbers;
+std::vector<std::string> texts;
+// The requests and announcements taken with the controls, until the page asks.
+std::vector<Request> requests;
+std::vector<std::string> announcements;
 
 // What may have changed since the printed page last took it: the canvas view
 // takes every change, so none is missed here.
@@ -89,6 +99,23 @@ void appendControl(std::string &to, const Control &c)
     to += ']';
 }
 
+// A label's text as given to the page; false when the page has it already.
+// The texts are sized before a call gives any, so that none moves while the
+// page reads it.
+void sizeTexts()
+{
+    texts.resize(form().controls.all().size());
+}
+
+bool giveText(const Label &label)
+{
+    const auto id = std::size_t(label.id());
+    if (texts[id] == label.text())
+        return false;
+    texts[id] = label.text();
+    return true;
+}
+
 } // namespace
 
 const Canvas &BoardCanvas()
@@ -132,25 +159,57 @@ EMSCRIPTEN_KEEPALIVE const char *board_start()
         appendControl(out, *c);
     }
     out += "]}";
+    sizeTexts();
+    for (const Control *c : f.controls.all()) {
+        if (c->kind() == ControlKind::Label)
+            giveText(static_cast<const Label &>(*c));
+    }
     f.TakeChangedControls();
     return out.c_str();
 }
 
-// What changed since the last call: controls, requests, announcements.
-EMSCRIPTEN_KEEPALIVE const char *board_takeChanges()
+// What changed since the last call, as doubles: the number of controls, the
+// number of requests and announcements (board_takeNews() gives them), then
+// eight a control: id, enabled, visible, the value (a bold caption, a check
+// mark, a selection), whether it is a label, and for a label the address of
+// its text where that changed since the page was last given it (0 where the
+// page has it), its left and its top.
+EMSCRIPTEN_KEEPALIVE const double *board_takeChanges()
 {
     Form1 &f = form();
-    out = "{\"controls\":[";
-    bool first = true;
+    for (Request &r : f.TakeRequests())
+        requests.push_back(std::move(r));
+    for (std::string &text : f.TakeAnnouncements())
+        announcements.push_back(std::move(text));
+    numbers.assign({ 0, double(requests.size() + announcements.size()) });
+    sizeTexts();
     for (const Control *c : f.TakeChangedControls()) {
-        if (!first)
-            out += ',';
-        first = false;
-        appendControl(out, *c);
+        double value = 0;
+        if (c->kind() == ControlKind::PushButton)
+            value = static_cast<const PushButton &>(*c).isBold();
+        else if (c->kind() == ControlKind::CheckBox)
+            value = static_cast<const CheckBox &>(*c).isChecked();
+        else if (c->kind() == ControlKind::OptionButton)
+            value = static_cast<const OptionButton &>(*c).isChecked();
+        numbers.insert(numbers.end(), { double(c->id()), double(c->isEnabled()), double(c->isVisible()), value });
+        if (c->kind() == ControlKind::Label) {
+            const auto &label = static_cast<const Label &>(*c);
+            const double text = giveText(label) ? double(reinterpret_cast<std::uintptr_t>(texts[std::size_t(c->id())].c_str())) : 0;
+            numbers.insert(numbers.end(), { 1, text, double(label.left()), double(label.top()) });
+        } else {
+            numbers.insert(numbers.end(), { 0, 0, 0, 0 });
+        }
+        ++numbers[0];
     }
-    out += "],\"requests\":[";
-    first = true;
-    for (const Request &r : f.TakeRequests()) {
+    return numbers.data();
+}
+
+// The requests and announcements board_takeChanges() took, as JSON text.
+EMSCRIPTEN_KEEPALIVE const char *board_takeNews()
+{
+    out = "{\"requests\":[";
+    bool first = true;
+    for (const Request &r : requests) {
         if (!first)
             out += ',';
         first = false;
@@ -164,13 +223,15 @@ EMSCRIPTEN_KEEPALIVE const char *board_takeChanges()
     }
     out += "],\"announcements\":[";
     first = true;
-    for (const std::string &text : f.TakeAnnouncements()) {
+    for (const std::string &text : announcements) {
         if (!first)
             out += ',';
         first = false;
         appendJson(out, text);
     }
     out += "]}";
+    requests.clear();
+    announcements.clear();
     return out.c_str();
 }
 

@@ -405,7 +405,18 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
         const int x0 = int(std::floor(a.x)), y0 = int(std::floor(a.y));
         const int dx = int(std::floor(b.x)) - x0, dy = int(std::floor(b.y)) - y0;
         const int steps = std::max(std::abs(dx), std::abs(dy));
-        for (int s = 0; s <= steps; ++s) {
+        // Along the longer axis a step is one pixel: only the steps in the
+        // rectangle's span of it are looked at.
+        int first = 0, last = steps;
+        if (steps > 0) {
+            const bool alongX = std::abs(dx) == steps;
+            const int from = alongX ? x0 : y0, sign = (alongX ? dx : dy) < 0 ? -1 : 1;
+            const int low = alongX ? r.left() : r.top(), high = alongX ? r.right() : r.bottom();
+            const int a = (low - from) * sign, b = (high - from) * sign;
+            first = std::max(0, std::min(a, b));
+            last = std::min(steps, std::max(a, b));
+        }
+        for (int s = first; s <= last; ++s) {
             const int x = x0 + (steps ? int(std::lround(double(dx) * s / steps)) : 0);
             const int y = y0 + (steps ? int(std::lround(double(dy) * s / steps)) : 0);
             if (r.contains(x, y))

@@ -54,11 +54,11 @@ export class CanvasView {
         // when the whole canvas is drawn again.
         for (let count; (count = core._view_render()) > 0;) {
             // Read after rendering: the memory may have grown under it.
-            const rects = new Int32Array(core.HEAP32.buffer, core._view_rects(), count * 5);
-            for (let i = 0; i < count; ++i) {
-                const [x, y, w, h, at] = rects.subarray(i * 5, i * 5 + 5);
-                const pixels = new Uint8ClampedArray(core.HEAPU8.buffer, at, w * h * 4);
-                this.context.putImageData(new ImageData(pixels, w, h), x, y);
+            const rects = core.HEAP32, buffer = rects.buffer;
+            for (let i = 0, o = core._view_rects() >> 2; i < count; ++i, o += 5) {
+                const w = rects[o + 2], h = rects[o + 3];
+                const pixels = new Uint8ClampedArray(buffer, rects[o + 4], w * h * 4);
+                this.context.putImageData(new ImageData(pixels, w, h), rects[o], rects[o + 1]);
             }
         }
     }

@@ -156,7 +156,7 @@ export function createBoard(root) {
         parent.append(c.element);
     }
     root.append(descriptions);
-    return { root, controls, gamen: controls.get(canvasName), scale: 1, origin: { x: 0, y: 0 } };
+    return { root, controls, gamen: controls.get(canvasName), scale: 1, origin: { x: 0, y: 0 }, unaligned: new Set() };
 }
 
 // The scale, the board's corner in the page and whether the page scrolls,
@@ -188,8 +188,6 @@ function place(board, c) {
     const inCanvas = c.entry.parent === board.gamen.entry.name;
     const r = scaledRect(c.position ?? c.entry.rect, s, inCanvas ? { x: 0, y: 0 } : board.origin);
     const style = c.element.style;
-    style.left = `${r.left}px`;
-    style.top = `${r.top}px`;
     if (!c.sizedToText) {
         style.width = `${r.width}px`;
         style.height = `${r.height}px`;
@@ -205,20 +203,84 @@ function place(board, c) {
         c.input.style.marginTop = `${markTop(r.height, parseInt(side, 10))}px`;
         c.element.style.gap = `${Math.max(1, Math.round(ChoiceMark.gap * s))}px`;
     }
+    // Last: a letter's layer is measured in its font.
+    position(board, c);
+}
+
+// Where the control stands in its parent: all a move of it changes.
+function position(board, c) {
+    const s = board.scale;
+    const inCanvas = c.entry.parent === board.gamen.entry.name;
+    const r = scaledRect(c.position ?? c.entry.rect, s, inCanvas ? { x: 0, y: 0 } : board.origin);
+    const style = c.element.style;
+    if (inCanvas) {
+        // Moved by the compositor alone, a letter follows its vertex at every
+        // frame of a drag; at a whole device pixel, so that the layer is not
+        // resampled into the canvas's pixels around it.
+        const ratio = board.ratio ?? 1, corner = scaledRect(board.gamen.entry.rect, s, board.origin);
+        const snap = (at, from) => (Math.round((from + at) * ratio) - from * ratio) / ratio;
+        style.transform = `translate(${snap(r.left, corner.left)}px, ${snap(r.top, corner.top)}px)`;
+        if (c.sizedToText && c.position)
+            layerOfItsOwn(c, ratio);
+    } else {
+        style.left = `${r.left}px`;
+        style.top = `${r.top}px`;
+    }
     if (c.entry.align === 'right')
         placeRightAligned(board, c);
 }
 
 // A value sized to its text stands at its design place, but never runs into
 // the degree sign after it: " 180" is wider than the room the form gives.
+// It is placed by alignValues(), once every text is in.
 function placeRightAligned(board, c) {
-    const sign = board.controls.get(`Label6_${c.entry.index}`);
-    if (!sign)
-        return;
+    board.unaligned.add(c);
+}
+
+// Places the values whose texts changed: every width read before any place
+// is written, so that the page is laid out once, not once a value.
+export function alignValues(board) {
     const s = board.scale;
-    const width = c.element.getBoundingClientRect().width / s;
-    const left = Math.min(c.entry.rect[0], sign.entry.rect[0] - width);
-    c.element.style.left = `${Math.round(board.origin.x + left * s)}px`;
+    const widths = [...board.unaligned].map((c) => [c, textWidth(c)]);
+    board.unaligned.clear();
+    for (const [c, width] of widths) {
+        const sign = board.controls.get(`Label6_${c.entry.index}`);
+        if (!sign)
+            continue;
+        const left = Math.min(c.entry.rect[0], sign.entry.rect[0] - width / s);
+        c.element.style.left = `${Math.round(board.origin.x + left * s)}px`;
+    }
+}
+
+// A value's width in CSS pixels, read from the page once for each text at
+// each layout: a read after the text changed would lay the page out, at
+// every frame of a drag.
+function textWidth(c) {
+    const text = c.element.textContent;
+    c.widths ??= new Map();
+    let width = c.widths.get(text);
+    if (width === undefined) {
+        width = c.element.getBoundingClientRect().width;
+        c.widths.set(text, width);
+    }
+    return width;
+}
+
+// A letter the board moves stands in a layer of its own, which the
+// compositor moves without the page being laid out or painted again. The
+// layer's box is its text's, grown to whole device pixels: an edge inside a
+// pixel would blend into the canvas's pixels.
+function layerOfItsOwn(c, ratio) {
+    const style = c.element.style;
+    if (c.box)
+        return;
+    style.width = style.height = '';
+    const r = c.element.getBoundingClientRect();
+    const whole = (v) => `${Math.ceil(v * ratio - 1e-6) / ratio}px`;
+    c.box = { width: whole(r.width), height: whole(r.height) };
+    style.width = c.box.width;
+    style.height = c.box.height;
+    style.willChange = 'transform';
 }
 
 // Lays the board out for a viewport of w x h CSS pixels.
@@ -226,11 +288,17 @@ export function fitBoard(board, w, h) {
     const g = boardGeometry(w, h);
     board.scale = g.s;
     board.origin = { x: g.x, y: g.y };
+    board.ratio = window.devicePixelRatio || 1;
     document.body.classList.toggle('scrolls', g.scrolls);
     board.root.style.width = `${Math.max(w, Math.ceil(designTable.width * g.s))}px`;
     board.root.style.height = `${Math.max(h, Math.ceil(designTable.height * g.s))}px`;
-    for (const c of board.controls.values())
+    for (const c of board.controls.values()) {
+        // Another scale, or the page's faces now there.
+        c.widths?.clear();
+        c.box = null;
         place(board, c);
+    }
+    alignValues(board);
     return g;
 }
 
@@ -238,7 +306,7 @@ export function fitBoard(board, w, h) {
 export function moveControl(board, name, x, y) {
     const c = board.controls.get(name);
     c.position = [x, y, 0, 0];
-    place(board, c);
+    position(board, c);
 }
 
 export function setText(board, name, text) {
@@ -246,6 +314,7 @@ export function setText(board, name, text) {
     if (c.element.textContent === text)
         return;
     c.element.textContent = text;
+    c.box = null;
     if (c.entry.align === 'right')
         placeRightAligned(board, c);
 }

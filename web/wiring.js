@@ -6,7 +6,7 @@
 // changed (controls, requests, announcements) and shows it. No rule of the
 // board is decided here.
 
-import { moveControl, setText, setVisible } from './layout.js';
+import { alignValues, moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
 import { askName, showEnded } from './dialogs.js';
 import { PrintedPage, printPage } from './print.js';
@@ -50,7 +50,10 @@ export function connectBoard(core, board, view) {
             c.input.checked = !!value;
         else if (c.entry.class === 'QPushButton')
             c.element.style.fontWeight = value ? 'bold' : 'normal';
-        if (text !== undefined) {
+        // A label that stays hidden takes its text and place once it is
+        // shown: placed now, a value sized to its text would be measured,
+        // and the page laid out, for nothing.
+        if (text !== undefined && (visible || !c.element.hidden)) {
             setText(board, name, text);
             if (left !== c.entry.rect[0] || top !== c.entry.rect[1] || c.position)
                 moveControl(board, name, left, top);
@@ -68,6 +71,7 @@ export function connectBoard(core, board, view) {
         for (const state of unshown.values())
             apply(state);
         unshown.clear();
+        alignValues(board);
     };
     const take = (state, atFrame) => {
         const name = names[state[0]];
@@ -133,22 +137,33 @@ export function connectBoard(core, board, view) {
             return;
         if (!move)
             showUnshown();
-        const changes = json(core._board_takeChanges());
-        for (const state of changes.controls)
+        // The controls as numbers in the core's memory, read after the call.
+        const at = core._board_takeChanges() >> 3, numbers = core.HEAPF64;
+        const count = numbers[at];
+        for (let i = 0, o = at + 2; i < count; ++i, o += 8) {
+            const state = [numbers[o], numbers[o + 1], numbers[o + 2], numbers[o + 3]];
+            if (numbers[o + 4]) {
+                const text = numbers[o + 5] ? core.UTF8ToString(numbers[o + 5]) : shown.get(names[state[0]])?.[4];
+                state.push(text, numbers[o + 6], numbers[o + 7]);
+            }
             take(state, move);
-        for (const text of changes.announcements) {
+        }
+        alignValues(board);
+        const news = numbers[at + 1] ? json(core._board_takeNews()) : { requests: [], announcements: [] };
+        for (const text of news.announcements) {
             // The same words again are still news to a screen reader.
             announcer.textContent = '';
             announcer.textContent = text;
         }
         present();
-        printed.changed(changes.controls.length > 0);
-        for (const request of changes.requests)
+        printed.changed(count > 0);
+        for (const request of news.requests)
             answer(request);
     };
 
     for (const state of start.controls)
         take(state, false);
+    alignValues(board);
     const printed = new PrintedPage(core, board, (name) => shown.get(name), () => view.present());
     document.title = start.caption;
 
@@ -162,6 +177,7 @@ export function connectBoard(core, board, view) {
             afterEvent();
             // A mark or a dot the browser turned over where the board did not.
             apply(shown.get(name));
+            alignValues(board);
         });
         if (c.input) {
             // Enter does what Space and a click do, as on the desktop.
