@@ -38,8 +38,27 @@ void Canvas::endDrawing()
     }
 }
 
+void Canvas::deferRepaint(std::function<void(Canvas &)> repaint)
+{
+    m_deferred = std::move(repaint);
+    // The screen is told now: its next look runs the repaint.
+    if (!m_notified) {
+        m_notified = true;
+        if (m_notify)
+            m_notify();
+    }
+}
+
+void Canvas::runDeferred()
+{
+    const auto repaint = std::move(m_deferred);
+    m_deferred = nullptr;
+    repaint(*this);
+}
+
 void Canvas::clear()
 {
+    settle();
     m_toClear.take([&](int y, int x0, int x1) {
         Rgb *dst = row(y) + x0;
         if (m_pictureBits)
@@ -53,6 +72,7 @@ void Canvas::clear()
 
 void Canvas::copySpan(int y, int x0, int x1, Rgb *to) const
 {
+    settle();
     const Rgb *from = m_bits + std::ptrdiff_t(y) * Width;
     if (isClearSpan(y, x0, x1)) {
         Pixels::fillRun(to, x1 - x0 + 1, m_back);
@@ -76,6 +96,7 @@ void Canvas::copySpan(int y, int x0, int x1, Rgb *to) const
 
 void Canvas::takePicture()
 {
+    settle();
     m_picture = m_image;
     m_pictureBits = m_picture->bits();
     ++m_pictureCount;
@@ -90,6 +111,7 @@ void Canvas::line(float x1, float y1, float x2, float y2, Rgb colour)
 
 void Canvas::line(float x1, float y1, float x2, float y2, Rgb colour, const Rect &within)
 {
+    settle();
     const Rect r = within & Rect(0, 0, Width, Height);
     if (r.isEmpty())
         return;
@@ -103,12 +125,14 @@ void Canvas::line(float x1, float y1, float x2, float y2, Rgb colour, const Rect
 
 void Canvas::circle(float x, float y, float radius, Rgb colour)
 {
+    settle();
     drawCircle(x, y, radius, colour);
     endDrawing();
 }
 
 bool Canvas::floodFill(int x, int y, Rgb border)
 {
+    settle();
     const bool painted = m_fill.fill(m_bits, x, y, border, m_fillColor);
     if (painted) {
         // Inside the image already; the screen is told the fill's box once.
@@ -121,6 +145,7 @@ bool Canvas::floodFill(int x, int y, Rgb border)
 
 void Canvas::addUnclearTiles(Tiles &to, const Tiles &within) const
 {
+    settle();
     static_assert(Tiles::CellWidth == 8, "a byte of a mask word is a tile column");
     Tiles marked;
     for (int tr = 0; tr < Tiles::Rows; ++tr) {

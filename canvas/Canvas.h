@@ -37,7 +37,11 @@ public:
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
 
-    const Image &image() const { return m_image; }
+    const Image &image() const
+    {
+        settle();
+        return m_image;
+    }
     // Pixels x0..x1 of row y into `to`, the same as reading the image. Where
     // nothing differs from a clear the back colour is written without reading
     // it, so that showing a moved line touches the image only where there is
@@ -45,7 +49,11 @@ public:
     void copySpan(int y, int x0, int x1, Rgb *to) const;
     // Whether pixels x0..x1 of row y are all the back colour, by the clear
     // marks alone; false when that is not known.
-    bool isClearSpan(int y, int x0, int x1) const { return !m_pictureBits && !m_toClear.mayHold(y, x0, x1); }
+    bool isClearSpan(int y, int x0, int x1) const
+    {
+        settle();
+        return !m_pictureBits && !m_toClear.mayHold(y, x0, x1);
+    }
     Rgb backColour() const { return m_back; }
 
     // Back colour everywhere, or the persistent picture once there is one.
@@ -56,17 +64,46 @@ public:
     void circle(float x, float y, float radius, Rgb colour);
     // Border-mode fill, 4-connected; false when the seed is outside or on the border.
     bool floodFill(int x, int y, Rgb border);
+    // A repaint that begins with a clear, run only once the canvas is next
+    // read or drawn on: of the steps of a drag between two frames only the
+    // last is painted. A later one replaces it, since its clear would undo it.
+    void deferRepaint(std::function<void(Canvas &)> repaint);
     void takePicture();
     bool hasPicture() const { return m_picture.has_value(); }
     // What a clear gives changes with each picture taken.
     int pictureCount() const { return m_pictureCount; }
 
-    int drawWidth() const { return m_drawWidth; }
-    void setDrawWidth(int width) { m_drawWidth = width < 1 ? 1 : width; }
-    FillStyle fillStyle() const { return m_fillStyle; }
-    void setFillStyle(FillStyle style) { m_fillStyle = style; }
-    Rgb fillColor() const { return m_fillColor; }
-    void setFillColor(Rgb colour) { m_fillColor = colour; }
+    // A deferred repaint sets these as it goes, and puts the width back.
+    int drawWidth() const
+    {
+        settle();
+        return m_drawWidth;
+    }
+    void setDrawWidth(int width)
+    {
+        settle();
+        m_drawWidth = width < 1 ? 1 : width;
+    }
+    FillStyle fillStyle() const
+    {
+        settle();
+        return m_fillStyle;
+    }
+    void setFillStyle(FillStyle style)
+    {
+        settle();
+        m_fillStyle = style;
+    }
+    Rgb fillColor() const
+    {
+        settle();
+        return m_fillColor;
+    }
+    void setFillColor(Rgb colour)
+    {
+        settle();
+        m_fillColor = colour;
+    }
 
     // Set at start-up with the other settings; no operation reads them, since
     // text is never drawn into the image.
@@ -82,6 +119,7 @@ public:
     // that changed lies in one, though a tile's pixels may be as they were.
     void takeDrawnTiles(Tiles &into)
     {
+        settle();
         into.unite(m_touched);
         m_touched.reset();
         m_notified = false;
@@ -100,6 +138,13 @@ private:
 
     Rgb *row(int y) { return m_bits + std::ptrdiff_t(y) * Width; }
     void endDrawing();
+    // Runs the deferred repaint, before anything reads or draws.
+    void settle() const
+    {
+        if (m_deferred)
+            const_cast<Canvas *>(this)->runDeferred();
+    }
+    void runDeferred();
     // How a write changes the clear marks: the back colour while there is no
     // picture unmarks, any other colour marks, and over a picture it depends
     // on the picture's pixel.
@@ -195,6 +240,7 @@ private:
     Tiles m_touched;
     bool m_notified = false;
     std::function<void()> m_notify;
+    std::function<void(Canvas &)> m_deferred;
 
     FloodFill m_fill;
 };

@@ -97,6 +97,8 @@ QImage *CanvasPresenter::directTarget(QPainter &painter)
 
 void CanvasPresenter::paint(QPainter &painter, const QRegion &region, QSize widgetSize)
 {
+    // A repaint the canvas holds back is run before its pixels are read.
+    m_canvas->image();
     // On a page (a PDF, a printer) every canvas pixel is a filled square,
     // since viewers and printers smooth an embedded image.
     if (painter.paintEngine()->type() != QPaintEngine::Raster) {

@@ -25,7 +25,12 @@ public:
     void attach(Canvas &canvas, Overlay &overlay, bool onScreen);
     Canvas &canvas() { return *m_canvas; }
     Overlay &overlay() { return *m_overlay; }
-    const QImage &canvasImage() const { return m_canvasView; }
+    // Read through the canvas first, which runs a repaint it holds back.
+    const QImage &canvasImage() const
+    {
+        m_canvas->image();
+        return m_canvasView;
+    }
 
     // Screen pixels per canvas pixel. The widget is the canvas times this,
     // and the canvas itself never knows it.

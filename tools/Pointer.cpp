@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "Form1.h"
+#include "SectorPainter.h"
 
 #include <cmath>
 
@@ -33,10 +34,17 @@ void Form1::PickVertex(float x, float y)
 void Form1::DragStep(int n, float dx, float dy)
 {
     MoveVertex(n, dx, dy);
-    if (!Check3.isChecked())
-        gamen.canvas.clear();
     ComputeAngles();
-    PaintSectors();
+    if (Check3.isChecked()) {
+        PaintSectors();
+        return;
+    }
+    // Cleared and painted once the canvas is looked at: a pointer that moves
+    // faster than the screen shows would paint steps no one sees.
+    gamen.canvas.deferRepaint([figure = starFigure, values = ShownAngles()](Canvas &canvas) {
+        canvas.clear();
+        PaintAngleSectors(canvas, figure, values);
+    });
 }
 
 void Form1::gamen_MouseDown(int button, int, float x, float y)

@@ -127,6 +127,8 @@ public:
     // The figure on the window.
     void ComputeAngles();
     void PaintSectors();
+    // The five tip values as Label5 shows them, which size the sectors.
+    std::array<int, 5> ShownAngles() const;
     void PlaceSides();
     void PlaceLetters();
     void MoveVertex(int n, float dx, float dy);

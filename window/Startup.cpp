@@ -90,7 +90,12 @@ void Form1::ComputeAngles()
 
 void Form1::PaintSectors()
 {
-    PaintAngleSectors(gamen.canvas, starFigure, { shownValue[0], shownValue[1], shownValue[2], shownValue[3], shownValue[4] });
+    PaintAngleSectors(gamen.canvas, starFigure, ShownAngles());
+}
+
+std::array<int, 5> Form1::ShownAngles() const
+{
+    return { shownValue[0], shownValue[1], shownValue[2], shownValue[3], shownValue[4] };
 }
 
 void Form1::PlaceSides()

@@ -69,57 +69,80 @@ std::string broken(const Form1 &f, bool held)
     return {};
 }
 
+// A board and the press and finger count its random actions went through.
+struct Board
+{
+    Form1 f;
+    bool held = false;
+    int fingerId = 0;
+};
+
+// One random action, its numbers drawn from `random`.
+void act(Board &b, std::minstd_rand &random, unsigned long i)
+{
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto coordinate = [&] { return pick(20) == 0 ? float(pick(20001) - 10000) : float(pick(860) - 30); };
+    Form1 &f = b.f;
+    const std::vector<Control *> &controls = f.controls.all();
+    const int what = pick(100);
+    if (what < 6) {
+        // Exit and print answer through the front end; the rest at random.
+        Control *c = controls[size_t(pick(int(controls.size())))];
+        if (c != &f.Command2)
+            f.UserClick(*c);
+    } else if (what < 8) {
+        f.UserClick(f.Command6);
+        f.NameGiven(pick(2) ? std::string() : std::string("名前\n") + std::to_string(i));
+        b.held = false;
+    } else if (what < 20) {
+        if (!b.held)
+            f.gamen_MouseDown(pick(4) ? 1 : 2, 0, coordinate(), coordinate());
+        b.held = true;
+    } else if (what < 70) {
+        f.gamen_MouseMove(b.held ? 1 : 0, 0, coordinate(), coordinate());
+    } else if (what < 80) {
+        if (b.held)
+            f.gamen_MouseUp(1, 0, coordinate(), coordinate());
+        b.held = false;
+    } else if (what < 88) {
+        const int id = b.fingerId++ % 7;
+        f.gamen_FingerDown(id, 0, coordinate(), coordinate());
+        f.gamen_FingerMove(id, 0, coordinate(), coordinate());
+        f.gamen_FingerUp(id, 0, coordinate(), coordinate());
+    } else if (what < 96) {
+        static const int keys[] = { KeyCode::A, KeyCode::A + 4, KeyCode::Digit1 + 2, KeyCode::Left, KeyCode::Right,
+                                    KeyCode::Up, KeyCode::Down, KeyCode::Escape };
+        f.gamen_KeyDown(keys[pick(8)], pick(2));
+    } else {
+        f.UserClick(f.Command1);
+    }
+    f.TakeChangedControls();
+    f.TakeRequests();
+    f.TakeAnnouncements();
+}
+
 TEST(RandomUse, keepsTheBoardsRules)
 {
     const unsigned long seed = fromEnvironment("QUINTORA_RANDOM_SEED", std::random_device{}());
     const unsigned long actions = fromEnvironment("QUINTORA_RANDOM_ACTIONS", 1000000);
     SCOPED_TRACE("QUINTORA_RANDOM_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
-    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    const auto coordinate = [&] { return pick(20) == 0 ? float(pick(20001) - 10000) : float(pick(860) - 30); };
 
-    Form1 f;
-    const std::vector<Control *> &controls = f.controls.all();
-    bool held = false;
-    int fingerId = 0;
+    Board board;
+    // The same class with its canvas looked at after every action, as a
+    // screen that is never late would be: the images must not tell them apart.
+    Board eager;
     for (unsigned long i = 0; i < actions; ++i) {
-        const int what = pick(100);
-        if (what < 6) {
-            // Exit and print answer through the front end; the rest at random.
-            Control *c = controls[size_t(pick(int(controls.size())))];
-            if (c != &f.Command2)
-                f.UserClick(*c);
-        } else if (what < 8) {
-            f.UserClick(f.Command6);
-            f.NameGiven(pick(2) ? std::string() : std::string("名前\n") + std::to_string(i));
-            held = false;
-        } else if (what < 20) {
-            if (!held)
-                f.gamen_MouseDown(pick(4) ? 1 : 2, 0, coordinate(), coordinate());
-            held = true;
-        } else if (what < 70) {
-            f.gamen_MouseMove(held ? 1 : 0, 0, coordinate(), coordinate());
-        } else if (what < 80) {
-            if (held)
-                f.gamen_MouseUp(1, 0, coordinate(), coordinate());
-            held = false;
-        } else if (what < 88) {
-            const int id = fingerId++ % 7;
-            f.gamen_FingerDown(id, 0, coordinate(), coordinate());
-            f.gamen_FingerMove(id, 0, coordinate(), coordinate());
-            f.gamen_FingerUp(id, 0, coordinate(), coordinate());
-        } else if (what < 96) {
-            static const int keys[] = { KeyCode::A, KeyCode::A + 4, KeyCode::Digit1 + 2, KeyCode::Left, KeyCode::Right,
-                                        KeyCode::Up, KeyCode::Down, KeyCode::Escape };
-            f.gamen_KeyDown(keys[pick(8)], pick(2));
-        } else {
-            f.UserClick(f.Command1);
-        }
-        f.TakeChangedControls();
-        f.TakeRequests();
-        f.TakeAnnouncements();
-        const std::string fault = broken(f, held);
+        const unsigned long draw = random();
+        std::minstd_rand once(draw), again(draw);
+        act(board, once, i);
+        act(eager, again, i);
+        eager.f.gamen.canvas.image();
+        const std::string fault = broken(board.f, board.held);
         ASSERT_EQ(fault, "") << "after action " << i;
+        if (i % 50 == 49 || i + 1 == actions) {
+            ASSERT_TRUE(board.f.gamen.canvas.image() == eager.f.gamen.canvas.image()) << "after action " << i;
+        }
     }
 }
 
