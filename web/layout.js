@@ -238,10 +238,11 @@ function placeRightAligned(board, c) {
 }
 
 // Places the values whose texts changed: every width read before any place
-// is written, so that the page is laid out once, not once a value.
+// is written, so that the page is laid out once, not once a value. A hidden
+// value has no width; it is placed once it is shown.
 export function alignValues(board) {
     const s = board.scale;
-    const widths = [...board.unaligned].map((c) => [c, textWidth(c)]);
+    const widths = [...board.unaligned].filter((c) => !c.element.hidden).map((c) => [c, textWidth(c)]);
     board.unaligned.clear();
     for (const [c, width] of widths) {
         const sign = board.controls.get(`Label6_${c.entry.index}`);

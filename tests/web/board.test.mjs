@@ -135,6 +135,33 @@ describe('what the user sees', () => {
         await page.close();
     });
 
+    // A value is as wide as its text, and a wide one stands further left:
+    // its place must follow the text it shows, once the rows are shown too.
+    test('the values stand clear of their degree signs, once shown and after a drag', ready, async () => {
+        const { page, layout } = await openBoard();
+        // Each row's value and its sign, found at their design rows (s = 1).
+        const rows = [0, 1, 2, 3, 4, 5].map((k) => [designRect(`Label5_${k}`).y, designRect(`Label6_${k}`).y]);
+        const clear = async (when) => {
+            const overlaps = await page.evaluate((rows) => rows.map(([valueTop, signTop]) => {
+                const labels = [...document.querySelectorAll('.label')].filter((e) => !e.hidden && e.getBoundingClientRect().left > 800);
+                const at = (top, sign) => labels.find((e) => Math.round(e.getBoundingClientRect().top) === top && (e.textContent === '°') === sign);
+                const value = at(valueTop, false), sign = at(signTop, true);
+                if (!value || !sign) return `no value or sign at ${valueTop}`;
+                const v = value.getBoundingClientRect(), g = sign.getBoundingClientRect();
+                return v.right > g.left + 0.5 ? `${value.textContent} ends at ${v.right}, its sign starts at ${g.left}` : '';
+            }).filter(Boolean), rows);
+            assert.deepEqual(overlaps, [], when);
+        };
+        await mouseClick(page, designCentre('Check2_0'));
+        await mouseClick(page, designCentre('Check2_1'));
+        await nextFrame(page);
+        await clear('once shown');
+        await mouseDrag(page, Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 400 - i * 5, 100 - i * 3)));
+        await nextFrame(page);
+        await clear('after a drag of A');
+        await page.close();
+    });
+
     // Every device pixel of the canvas shows one of the canvas pixels it
     // covers (a hard edge, never a blend), and below one device pixel per
     // canvas pixel a blend of them; away from the sides and letters, which
