@@ -22,6 +22,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { cdp, processTree, setViewport, startBrowser } from '../../tests/web/lib/browser.mjs';
 import { boardFile, boardUrl, canvasPoint, layoutFor, sectorProbe } from '../../tests/web/lib/board.mjs';
+import { offsetOf, protocolMouse, sendMoves } from './drag.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const rounds = Number(process.env.QUINTORA_FIGURE_ROUNDS ?? 5);
@@ -97,31 +98,18 @@ async function drag(browser, tab, width, height, rate) {
     const session = await cdp(tab);
     const layout = layoutFor(width, height);
     const [x0, y0] = canvasPoint(layout, 400, 100);
-    const mouse = (type, x, y, pressed) => session.send('Input.dispatchMouseEvent', {
-        type, x, y, button: type === 'mouseMoved' && !pressed ? 'none' : 'left', buttons: pressed ? 1 : 0, clickCount: type === 'mouseMoved' ? 0 : 1,
-    });
+    const mouse = protocolMouse(session);
     await mouse('mouseMoved', x0, y0, false);
     await mouse('mousePressed', x0, y0, true);
     await waitIdle(browser);
     const handledBefore = await tab.evaluate(() => { pointerEvents = 0; pointerMoves = 0; return window.handledMoves?.(); });
     const before = treeCpu(browser);
-    const sent = [];
-    const start = performance.now();
-    for (let i = 1; i <= moves; i++) {
-        const due = start + (i * 1000) / rate;
-        while (performance.now() < due) {
-            await new Promise((resolve) => (due - performance.now() > 1.5 ? setTimeout(resolve, due - performance.now() - 1) : setImmediate(resolve)));
-        }
-        const t = i % 400, d = (t < 200 ? t : 400 - t) * layout.scale;
-        sent.push(mouse('mouseMoved', x0 + d, y0 + d / 2, true));
-    }
-    await Promise.all(sent);
-    const seconds = (performance.now() - start) / 1000;
+    const seconds = await sendMoves(mouse, [x0, y0], layout.scale, moves, rate);
     await waitIdle(browser);
     const cpu = (treeCpu(browser) - before) / moves;
     const seen = await tab.evaluate(() => ({ events: pointerEvents, moves: pointerMoves, handled: window.handledMoves?.() }));
     seen.handled -= handledBefore;
-    const last = (moves % 400 < 200 ? moves % 400 : 400 - (moves % 400)) * layout.scale;
+    const last = offsetOf(moves, layout.scale);
     await mouse('mouseReleased', x0 + last, y0 + last / 2, false);
     return { cpu, rate: moves / seconds, ...seen };
 }

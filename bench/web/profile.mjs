@@ -10,6 +10,7 @@
 // QUINTORA_WEB_PAGE names another build of the page.
 import { cdp, setViewport, startBrowser } from '../../tests/web/lib/browser.mjs';
 import { boardUrl, canvasPoint, layoutFor, sectorProbe } from '../../tests/web/lib/board.mjs';
+import { protocolMouse, sendMoves } from './drag.mjs';
 
 const args = process.argv.slice(2);
 const what = args.filter((a) => a === 'drag' || a === 'start');
@@ -94,21 +95,9 @@ async function dragProfile(browser) {
     const session = await cdp(tab);
     const layout = layoutFor(width, height);
     const [x0, y0] = canvasPoint(layout, 400, 100);
-    const mouse = (type, x, y, pressed) => session.send('Input.dispatchMouseEvent', {
-        type, x, y, button: type === 'mouseMoved' && !pressed ? 'none' : 'left', buttons: pressed ? 1 : 0, clickCount: type === 'mouseMoved' ? 0 : 1,
-    });
+    const mouse = protocolMouse(session);
     const drag = async () => {
-        const sent = [];
-        const start = performance.now();
-        for (let i = 1; i <= moves; i++) {
-            const due = start + (i * 1000) / rate;
-            while (performance.now() < due) {
-                await new Promise((resolve) => (due - performance.now() > 1.5 ? setTimeout(resolve, due - performance.now() - 1) : setImmediate(resolve)));
-            }
-            const t = i % 400, d = (t < 200 ? t : 400 - t) * layout.scale;
-            sent.push(mouse('mouseMoved', x0 + d, y0 + d / 2, true));
-        }
-        await Promise.all(sent);
+        await sendMoves(mouse, [x0, y0], layout.scale, moves, rate);
         await sleep(300);
     };
     await mouse('mouseMoved', x0, y0, false);
