@@ -38,6 +38,10 @@ void Form1::Command5_Click()
         // may find another slot, and its line would stay on the canvas.
         if (lineDragging == 1)
             LineWithdraw();
+        if (Finger *finger = FingerDrawingLine()) {
+            finger->lineDragging = 0;
+            LineWithdraw();
+        }
         FindFreeSlot();
         if (lineSlot == 0)
             return;

@@ -49,12 +49,31 @@ void Form1::DragStep(int n, float dx, float dy)
 
 void Form1::gamen_MouseDown(int button, int, float x, float y)
 {
+    MouseComes();
+    PointerDown(button, x, y);
+}
+
+void Form1::gamen_MouseMove(int, int, float x, float y)
+{
+    MouseComes();
+    PointerMove(x, y);
+}
+
+void Form1::gamen_MouseUp(int, int, float x, float y)
+{
+    MouseComes();
+    PointerUp(x, y);
+}
+
+void Form1::PointerDown(int button, float x, float y)
+{
     if (button == 1) {
         if (memoMode == 0 && lineMode == 0)
             PickVertex(x, y);
         if (memoMode == 1)
             MemoPress();
-        if (lineMode == 1)
+        // One line at a time: the slot is a finger's until it lifts.
+        if (lineMode == 1 && !FingerDrawingLine())
             LinePress(x, y);
     }
     if (button == 2) {
@@ -65,7 +84,7 @@ void Form1::gamen_MouseDown(int button, int, float x, float y)
     lastY = y;
 }
 
-void Form1::gamen_MouseMove(int, int, float x, float y)
+void Form1::PointerMove(float x, float y)
 {
     Shape1->setTop(y - Shape1->height() / 2);
     Shape1->setLeft(x - Shape1->width() / 2);
@@ -87,7 +106,7 @@ void Form1::gamen_MouseMove(int, int, float x, float y)
     lastY = y;
 }
 
-void Form1::gamen_MouseUp(int, int, float x, float y)
+void Form1::PointerUp(float x, float y)
 {
     // A release ends whatever its press began, even when a mode button was
     // pressed from the keyboard in between: nothing may follow the pointer

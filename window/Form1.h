@@ -138,6 +138,10 @@ public:
     void gamen_MouseDown(int button, int shift, float x, float y);
     void gamen_MouseMove(int button, int shift, float x, float y);
     void gamen_MouseUp(int button, int shift, float x, float y);
+    // The steps of the three handlers, which a lone finger drives as well.
+    void PointerDown(int button, float x, float y);
+    void PointerMove(float x, float y);
+    void PointerUp(float x, float y);
     void PickVertex(float x, float y);
     bool InReach(int n, float x, float y) const;
     int FreeVertexAt(float x, float y) const;
@@ -147,14 +151,16 @@ public:
     void DialogOpens();
 
     // Fingers. The first finger down, while no other is and the mouse holds
-    // nothing, drives the pointer handlers above exactly as the mouse does;
-    // each further finger drags a vertex or draws a stroke of its own.
+    // nothing, drives the pointer steps above exactly as the mouse does,
+    // until the mouse is used: then it takes what it holds into its own
+    // record. Each further finger drags a vertex or draws a stroke of its own.
     struct Finger
     {
         int id = -1; // the front end's id of the touch point; -1: slot free
         bool primary = false;
         int vertex = 0;
         int penDown = 0;
+        int lineDragging = 0; // only a finger that began as the primary one draws a line
         float lastX = 0;
         float lastY = 0;
     };
@@ -164,6 +170,8 @@ public:
     void gamen_FingerUp(int id, int shift, float x, float y);
     void gamen_TouchCancel();
     bool HeldByFinger(int n) const;
+    Finger *FingerDrawingLine();
+    void MouseComes();
 
     // Display toggles.
     void Check2_Click(int index);

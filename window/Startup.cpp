@@ -60,6 +60,9 @@ void Form1::InitialScreen()
     lineMode = 0;
     lineSlot = 0;
     dragVertex = 0;
+    // A finger's drag ends too, as the mouse's does.
+    for (Finger &finger : fingers)
+        finger.vertex = 0;
     for (LineObject *line : Line2)
         line->setVisible(false);
     for (LineObject *line : Line3)
