@@ -143,6 +143,54 @@ QAccessibleInterface *canvasAccessible(const QString &className, QObject *object
     return nullptr;
 }
 
+// The form's push buttons. A tool's button stays a push button to the user,
+// and tells a screen reader whether its mode is on as a checkable button's
+// checked state; the board says which buttons are tools once it is shown.
+class AccessibleFormButton : public QAccessibleWidget
+{
+public:
+    explicit AccessibleFormButton(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::Button) { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const QVariant on = widget()->property(FormView::ToolOnProperty);
+        if (on.isValid()) {
+            s.checkable = true;
+            s.checked = on.toBool();
+        }
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            return static_cast<QAbstractButton *>(widget())->text();
+        return text;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            static_cast<QAbstractButton *>(widget())->animateClick();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *formButtonAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QPushButton") && qobject_cast<FormView *>(object->parent()))
+        return new AccessibleFormButton(static_cast<QAbstractButton *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 FormView::FormView(QWidget *parent)
@@ -150,8 +198,8 @@ FormView::FormView(QWidget *parent)
     , ui(new Ui::Form1)
 {
     substituteFonts();
-    static const bool canvasRole = (QAccessible::installFactory(canvasAccessible), true);
-    Q_UNUSED(canvasRole);
+    static const bool roles = (QAccessible::installFactory(canvasAccessible), QAccessible::installFactory(formButtonAccessible), true);
+    Q_UNUSED(roles);
     ui->setupUi(this);
     addJapaneseToTheFormsFace(this);
     useSubstitutesOfMissingFaces(this);
@@ -348,10 +396,18 @@ void FormView::showControl(Control &control)
         w->setEnabled(control.isEnabled());
     switch (control.kind()) {
     case ControlKind::PushButton: {
+        const auto &button = static_cast<PushButton &>(control);
         QFont f = w->font();
-        if (f.bold() != static_cast<PushButton &>(control).isBold()) {
-            f.setBold(static_cast<PushButton &>(control).isBold());
+        if (f.bold() != button.isBold()) {
+            f.setBold(button.isBold());
             w->setFont(f);
+        }
+        if (button.isToggle() && w->property(ToolOnProperty) != QVariant(button.isBold())) {
+            w->setProperty(ToolOnProperty, button.isBold());
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(w, changed);
+            QAccessible::updateAccessibility(&event);
         }
         break;
     }

@@ -30,6 +30,9 @@ public:
     explicit FormView(QWidget *parent = nullptr);
     ~FormView() override;
 
+    // On a tool's button: whether its mode is on, as the board says.
+    static constexpr const char *ToolOnProperty = "quintoraToolOn";
+
     // Shows this board's controls and canvas from now on. On the screen, the
     // canvas follows the board's changes as they come; on a page it is drawn once.
     void showBoard(Form1 &board, bool onScreen);

@@ -59,8 +59,10 @@ Q_SIGNALS:
     // A dialog or message opened over the window: the pointer and the
     // fingers are its own until it closes, and their releases with them.
     void WindowBlocked();
-    // The keys the canvas takes while it has the focus (Qt key codes).
-    void KeyDown(int key, int shift);
+    // The keys the canvas takes while it has the focus (Qt key codes);
+    // repeat: 1 for a held key's auto-repeat, whose release is not reported.
+    void KeyDown(int key, int shift, int repeat);
+    void KeyUp(int key, int shift);
     void GotFocus();
     void LostFocus();
 
@@ -72,11 +74,13 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    bool takesKey(const QKeyEvent *event) const;
     // GamenInput.cpp: the fingers of a touch screen; false for other touches.
     bool touchEvent(QTouchEvent *event);
     void noteInput(quint64 timestamp);

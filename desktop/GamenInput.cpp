@@ -112,19 +112,33 @@ bool Gamen::touchEvent(QTouchEvent *te)
 // Letters and digits choose a vertex, the arrows move it, Escape lets it go.
 // Everything else goes on to the window: in full screen, Escape is the
 // window's own.
-void Gamen::keyPressEvent(QKeyEvent *e)
+bool Gamen::takesKey(const QKeyEvent *e) const
 {
     const int key = e->key();
     const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool taken = plain
+    return plain
             && ((key >= Qt::Key_A && key <= Qt::Key_E) || (key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_Left
                 || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down
                 || (key == Qt::Key_Escape && !window()->isFullScreen()));
-    if (!taken) {
+}
+
+void Gamen::keyPressEvent(QKeyEvent *e)
+{
+    if (!takesKey(e)) {
         QWidget::keyPressEvent(e);
         return;
     }
-    Q_EMIT KeyDown(key, shiftCode(e->modifiers()));
+    Q_EMIT KeyDown(e->key(), shiftCode(e->modifiers()), e->isAutoRepeat() ? 1 : 0);
+}
+
+// Some platforms release a held key before each of its repeats: only the
+// last release is the key's. It is reported whatever modifiers are held by
+// then, and goes on to the window as before.
+void Gamen::keyReleaseEvent(QKeyEvent *e)
+{
+    if (!e->isAutoRepeat())
+        Q_EMIT KeyUp(e->key(), shiftCode(e->modifiers()));
+    QWidget::keyReleaseEvent(e);
 }
 
 // The canvas looks the same with or without the focus: no repaint.

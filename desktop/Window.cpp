@@ -179,9 +179,15 @@ void Window::connectHandlers()
     connect(gamen, &Gamen::FingerUp, this, forward(&Form1::gamen_FingerUp));
     connect(gamen, &Gamen::TouchCancel, this, forward(&Form1::gamen_TouchCancel));
     connect(gamen, &Gamen::WindowBlocked, this, forward(&Form1::DialogOpens));
-    connect(gamen, &Gamen::KeyDown, this, [this](int key, int shift) {
+    connect(gamen, &Gamen::KeyDown, this, [this](int key, int shift, int repeat) {
         if (const int code = keyCodeOf(key)) {
-            core.gamen_KeyDown(code, shift);
+            core.gamen_KeyDown(code, shift, repeat);
+            sync();
+        }
+    });
+    connect(gamen, &Gamen::KeyUp, this, [this](int key, int shift) {
+        if (const int code = keyCodeOf(key)) {
+            core.gamen_KeyUp(code, shift);
             sync();
         }
     });

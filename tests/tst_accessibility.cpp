@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -268,6 +269,77 @@ private Q_SLOTS:
         QVERIFY(announced[5].startsWith(QStringLiteral("Ａ ")));
         QVERIFY(announced[6].startsWith(QStringLiteral("Ｅ ")));
         QCOMPARE(announcerShown, announced.size());
+    }
+
+    // An arrow key held on the canvas repeats its move, and is heard once,
+    // where its release leaves the vertex; each single press is heard once.
+    void aHeldArrowIsAnnouncedOnce()
+    {
+        if (!qEnvironmentVariableIsSet("TST_ACCESSIBILITY_BRIDGE"))
+            QSKIP("needs the accessibility bus");
+        Window form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(QAccessible::isActive());
+        QTest::mouseClick(form.Check2[0], Qt::LeftButton);
+        QTest::keyClick(form.gamen, Qt::Key_C);
+        announced.clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAnnouncement);
+        // As X11 reports a held key: a release and a press for every repeat.
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent e(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(form.gamen, &e);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 30; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        const QStringList whileHeld = announced;
+        send(QEvent::KeyRelease, false);
+        const QStringList afterTheRelease = announced;
+        const float y = form.core.starFigure.vertex[2].y;
+        QTest::keyClick(form.gamen, Qt::Key_Up);
+        QAccessible::installUpdateHandler(previous);
+
+        QCOMPARE(y, 231.f); // moved at every repeat
+        QCOMPARE(whileHeld, QStringList());
+        QCOMPARE(afterTheRelease, QStringList{ QStringLiteral("Ｃ 29°") });
+        QCOMPARE(announced.size(), 2);
+    }
+
+    // メモ, 直線 and 方眼 are push buttons to the user; a screen reader hears
+    // whether their modes are on as the checked state of a checkable button.
+    void toolButtonsSayWhetherTheirModeIsOn_data()
+    {
+        QTest::addColumn<QStringList>("clicked");
+        QTest::addColumn<QStringList>("on");
+        QTest::newRow("after load") << QStringList() << QStringList();
+        QTest::newRow("memo on") << QStringList{ "Command3" } << QStringList{ "Command3" };
+        QTest::newRow("memo on and off") << QStringList{ "Command3", "Command3" } << QStringList();
+        QTest::newRow("line mode ends memo") << QStringList{ "Command3", "Command5" } << QStringList{ "Command5" };
+        QTest::newRow("grid with memo") << QStringList{ "Command4", "Command3" } << QStringList{ "Command4", "Command3" };
+    }
+    void toolButtonsSayWhetherTheirModeIsOn()
+    {
+        QFETCH(QStringList, clicked);
+        QFETCH(QStringList, on);
+        Window form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const QString &name : std::as_const(clicked))
+            QTest::mouseClick(form.findChild<QPushButton *>(name), Qt::LeftButton);
+        for (QPushButton *button : form.findChildren<QPushButton *>()) {
+            const QString name = button->objectName();
+            const bool tool = name == "Command3" || name == "Command4" || name == "Command5";
+            QAccessibleInterface *iface = accessible(button);
+            QCOMPARE(iface->role(), QAccessible::Button);
+            QCOMPARE(iface->text(QAccessible::Name), button->text());
+            QVERIFY2(iface->state().checkable == tool, qPrintable(name));
+            QVERIFY2(iface->state().checked == on.contains(name), qPrintable(name));
+            QVERIFY2(!button->isCheckable(), qPrintable(name));
+            QCOMPARE(button->font().bold(), on.contains(name));
+        }
     }
 
     void canvasIsADescribedPicture()

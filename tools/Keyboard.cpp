@@ -25,8 +25,11 @@ void Form1::SetUpKeyboard()
 
 // In drag mode the letters (or digits) choose a vertex and every arrow key
 // is one drag step of it, of one canvas pixel, ten with Shift.
-void Form1::gamen_KeyDown(int keyCode, int shift)
+void Form1::gamen_KeyDown(int keyCode, int shift, int repeat)
 {
+    // A new press: the move of a key whose release was not heard is told first.
+    if (!repeat)
+        AnnounceKeyMove();
     if (keyCode == KeyCode::Escape) {
         keyVertex = 0;
         PlaceMarker();
@@ -64,7 +67,22 @@ void Form1::gamen_KeyDown(int keyCode, int shift)
         return;
     }
     DragStep(keyVertex, dx, dy);
-    AnnounceVertex(keyVertex);
+    // A held arrow moves at every repeat; the reader hears where it went once.
+    m_keyMoved = keyVertex;
+}
+
+void Form1::gamen_KeyUp(int, int)
+{
+    AnnounceKeyMove();
+}
+
+void Form1::AnnounceKeyMove()
+{
+    if (m_keyMoved == 0)
+        return;
+    const int n = m_keyMoved;
+    m_keyMoved = 0;
+    AnnounceVertex(n);
 }
 
 void Form1::gamen_GotFocus()
@@ -75,6 +93,7 @@ void Form1::gamen_GotFocus()
 
 void Form1::gamen_LostFocus()
 {
+    AnnounceKeyMove();
     gamen.hasFocus = 0;
     PlaceMarker();
 }

@@ -64,12 +64,16 @@ public:
     // A tool's button shows by a bold caption that its mode is on.
     bool isBold() const { return m_bold; }
     void setBold(bool bold);
+    // A tool's button, whose bold caption a screen reader hears as "on".
+    bool isToggle() const { return m_toggle; }
+    void setToggle(bool toggle) { m_toggle = toggle; }
     // What a click by the user does.
     void click() { raiseClick(); }
 
 private:
     std::string m_caption;
     bool m_bold;
+    bool m_toggle = false;
 };
 
 // Setting the value raises Click when, and only when, it changes: inside the

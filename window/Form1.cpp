@@ -13,6 +13,8 @@ Form1::Form1()
     Command4.onClick([this] { Command4_Click(); });
     Command5.onClick([this] { Command5_Click(); });
     Command6.onClick([this] { Command6_Click(); });
+    for (PushButton *tool : { &Command3, &Command4, &Command5 })
+        tool->setToggle(true);
     for (int i = 0; i < int(Check1.size()); ++i)
         Check1[i].onClick([this, i] { Check1_Click(i); });
     for (int i = 0; i < int(Check2.size()); ++i)

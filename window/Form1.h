@@ -203,8 +203,11 @@ public:
     void LineWithdraw();
     void ParkLine(int slot);
 
-    // Keyboard and screen reader.
-    void gamen_KeyDown(int keyCode, int shift);
+    // Keyboard and screen reader. `repeat`: 1 for the key's auto-repeat while
+    // it is held. An arrow's move is announced when its key is released.
+    void gamen_KeyDown(int keyCode, int shift, int repeat = 0);
+    void gamen_KeyUp(int keyCode, int shift);
+    void AnnounceKeyMove();
     void gamen_GotFocus();
     void gamen_LostFocus();
     void PlaceMarker();
@@ -223,6 +226,7 @@ public:
 private:
     std::vector<Request> m_requests;
     std::vector<std::string> m_announcements;
+    int m_keyMoved = 0; // the vertex an arrow key moved since its press, yet to be announced
     Request::Kind m_namePurpose = Request::Kind::Print;
 };
 

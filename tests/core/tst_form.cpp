@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,79 @@ TEST(Drag, endsWithOneAnnouncementAndAtADialog)
     f.gamen_MouseMove(0, 0, 450, 550);
     EXPECT_EQ(f.starFigure.vertex[1].x, 400);
 }
+
+// An arrow key's move is told once its key is released, however often it
+// repeated; what the reader hears then is where the vertex went.
+struct KeyRow
+{
+    const char *name;
+    std::function<void(Form1 &)> keys;
+    std::vector<std::string> heard;
+};
+
+void PrintTo(const KeyRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class HeldKeys : public testing::TestWithParam<KeyRow>
+{
+};
+
+TEST_P(HeldKeys, announceEachMoveOnce)
+{
+    Form1 f;
+    f.UserClick(f.Check2[0]);
+    f.gamen_GotFocus();
+    f.gamen_KeyDown(KeyCode::A + 2, 0);
+    f.gamen_KeyUp(KeyCode::A + 2, 0);
+    ASSERT_EQ(f.TakeAnnouncements(), std::vector<std::string>{ "Ｃ 28°" });
+    GetParam().keys(f);
+    EXPECT_EQ(f.TakeAnnouncements(), GetParam().heard);
+}
+
+const auto hold = [](Form1 &f, int code, int repeats) {
+    f.gamen_KeyDown(code, 0);
+    for (int i = 0; i < repeats; ++i)
+        f.gamen_KeyDown(code, 0, 1);
+};
+
+const KeyRow keyRows[] = {
+    { "aPress", [](Form1 &f) {
+          f.gamen_KeyDown(KeyCode::Left, 0);
+          EXPECT_TRUE(f.TakeAnnouncements().empty());
+          f.gamen_KeyUp(KeyCode::Left, 0);
+      },
+      { "Ｃ 28°" } },
+    { "thirtyRepeats", [](Form1 &f) {
+          hold(f, KeyCode::Down, 30);
+          EXPECT_TRUE(f.TakeAnnouncements().empty());
+          f.gamen_KeyUp(KeyCode::Down, 0);
+          EXPECT_EQ(f.starFigure.vertex[2].y, 231);
+      },
+      { "Ｃ 29°" } },
+    { "threePresses", [](Form1 &f) {
+          for (int i = 0; i < 3; ++i) {
+              f.gamen_KeyDown(KeyCode::Up, 1);
+              f.gamen_KeyUp(KeyCode::Up, 1);
+          }
+      },
+      { "Ｃ 28°", "Ｃ 27°", "Ｃ 27°" } },
+    { "aReleaseNeverHeardThenAnotherPress", [](Form1 &f) {
+          hold(f, KeyCode::Down, 30);
+          f.gamen_KeyDown(KeyCode::A + 3, 0);
+      },
+      { "Ｃ 29°", "Ｄ 31°" } },
+    { "heldUntilTheCanvasLosesTheFocus", [](Form1 &f) {
+          hold(f, KeyCode::Down, 30);
+          f.gamen_LostFocus();
+          f.gamen_KeyUp(KeyCode::Down, 0);
+      },
+      { "Ｃ 29°" } },
+    { "aReleaseAfterNoMove", [](Form1 &f) { f.gamen_KeyUp(KeyCode::Right, 0); }, {} },
+};
+
+INSTANTIATE_TEST_SUITE_P(Form, HeldKeys, testing::ValuesIn(keyRows), [](const auto &info) { return std::string(info.param.name); });
 
 struct NameRow
 {
