@@ -225,6 +225,33 @@ private Q_SLOTS:
         }
     }
 
+    // A name too long for the canvas is cut between whole characters: never
+    // inside a surrogate pair, nor between a base and its mark or selector.
+    void nameCutBetweenWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("unit"); // one character, repeated past the canvas edge
+        QTest::newRow("outside the BMP") << QString() << QStringLiteral("𠮷");
+        QTest::newRow("outside the BMP, after one letter") << QStringLiteral("a") << QStringLiteral("𠮷");
+        QTest::newRow("combining mark") << QString() << QStringLiteral("か\u3099");
+        QTest::newRow("combining mark, after one letter") << QStringLiteral("a") << QStringLiteral("か\u3099");
+        QTest::newRow("variation selector") << QString() << QStringLiteral("葛\U000E0100");
+        QTest::newRow("variation selector, after two letters") << QStringLiteral("ab") << QStringLiteral("葛\U000E0100");
+    }
+    void nameCutBetweenWholeCharacters()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, unit);
+        const QString name = prefix + unit.repeated(200);
+        print(PrintDialogs::typeThenOk(name));
+        const QString shown = form->Label7->text();
+        QVERIFY2(shown.endsWith(QChar(u'…')), qPrintable(shown));
+        const QString kept = shown.mid(Caption.size()).chopped(1);
+        QVERIFY(kept.size() > prefix.size());
+        QVERIFY(name.startsWith(kept));
+        QCOMPARE((kept.size() - prefix.size()) % unit.size(), 0);
+    }
+
     void secondPrintReplacesCaption()
     {
         print(PrintDialogs::typeThenOk(QStringLiteral("一郎")));

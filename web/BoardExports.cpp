@@ -150,6 +150,15 @@ EMSCRIPTEN_KEEPALIVE const char *board_start()
             out += ',';
         appendJson(out, c->name());
     }
+    out += "],\"toggles\":[";
+    bool first = true;
+    for (const Control *c : f.controls.all()) {
+        if (c->kind() == ControlKind::PushButton && static_cast<const PushButton *>(c)->isToggle()) {
+            out += first ? "" : ",";
+            out += std::to_string(c->id());
+            first = false;
+        }
+    }
     out += "],\"caption\":";
     appendJson(out, f.caption);
     out += ",\"controls\":[";
@@ -270,9 +279,15 @@ EMSCRIPTEN_KEEPALIVE void board_touchCancel()
     form().gamen_TouchCancel();
 }
 
-EMSCRIPTEN_KEEPALIVE void board_keyDown(int keyCode, int shift)
+// repeat: 1 for a held key's auto-repeat.
+EMSCRIPTEN_KEEPALIVE void board_keyDown(int keyCode, int shift, int repeat)
 {
-    form().gamen_KeyDown(keyCode, shift);
+    form().gamen_KeyDown(keyCode, shift, repeat);
+}
+
+EMSCRIPTEN_KEEPALIVE void board_keyUp(int keyCode, int shift)
+{
+    form().gamen_KeyUp(keyCode, shift);
 }
 
 EMSCRIPTEN_KEEPALIVE void board_gotFocus()

@@ -7,6 +7,7 @@
 // stays text in the page's own faces, the canvas is filled squares and its
 // lines are lines, sharp at any zoom.
 
+import { wholeCharacters } from './characters.js';
 import { designTable } from './designTable.js';
 import { ChoiceMark, ControlEdge, designFont, faceList, fontCss, markTop } from './layout.js';
 
@@ -240,8 +241,7 @@ export class PrintedPage {
         const room = this.board.gamen.entry.rect[2] - this.board.controls.get('Label7').entry.rect[0];
         if (this.measure.of(text, css).width <= room)
             return text;
-        // Whole characters, never half of a pair.
-        const characters = [...text];
+        const characters = wholeCharacters(text);
         const cut = (n) => `${characters.slice(0, n).join('')}…`;
         let low = 0, high = characters.length;
         while (low < high) {

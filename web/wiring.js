@@ -6,6 +6,7 @@
 // changed (controls, requests, announcements) and shows it. No rule of the
 // board is decided here.
 
+import { wholeCharacters } from './characters.js';
 import { alignValues, moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
 import { askName, showEnded } from './dialogs.js';
@@ -31,6 +32,8 @@ export function connectBoard(core, board, view) {
     const json = (address) => JSON.parse(core.UTF8ToString(address));
     const start = json(core._board_start());
     const names = start.names;
+    for (const id of start.toggles)
+        board.controls.get(names[id]).toggle = true;
     // What each control showed when the board last said: a click the browser
     // turned over by itself is put back to it.
     const shown = new Map();
@@ -48,8 +51,12 @@ export function connectBoard(core, board, view) {
             target.disabled = !enabled;
         if (c.input)
             c.input.checked = !!value;
-        else if (c.entry.class === 'QPushButton')
+        else if (c.entry.class === 'QPushButton') {
             c.element.style.fontWeight = value ? 'bold' : 'normal';
+            // A tool's button says whether its mode is on.
+            if (c.toggle)
+                c.element.setAttribute('aria-pressed', value ? 'true' : 'false');
+        }
         // A label that stays hidden takes its text and place once it is
         // shown: placed now, a value sized to its text would be measured,
         // and the page laid out, for nothing.
@@ -245,7 +252,15 @@ export function connectBoard(core, board, view) {
             return;
         // Escape in full screen is the browser's own: it leaves full screen.
         e.preventDefault();
-        core._board_keyDown(code, shiftOf(e));
+        core._board_keyDown(code, shiftOf(e), e.repeat ? 1 : 0);
+        afterEvent();
+    });
+    // A held arrow's moves are announced once, at its release.
+    gamen.addEventListener('keyup', (e) => {
+        const code = keyCodeOf(e);
+        if (!code)
+            return;
+        core._board_keyUp(code, shiftOf(e));
         afterEvent();
     });
     document.addEventListener('keydown', (e) => {
@@ -277,14 +292,16 @@ function fitName(board, c) {
     const width = () => c.element.getBoundingClientRect().width / board.scale;
     if (width() <= room)
         return;
-    let low = 0, high = full.length;
+    const characters = wholeCharacters(full);
+    const cut = (n) => `${characters.slice(0, n).join('')}…`;
+    let low = 0, high = characters.length;
     while (low < high) {
         const mid = Math.ceil((low + high) / 2);
-        c.element.textContent = full.slice(0, mid) + '…';
+        c.element.textContent = cut(mid);
         if (width() <= room)
             low = mid;
         else
             high = mid - 1;
     }
-    c.element.textContent = full.slice(0, low) + '…';
+    c.element.textContent = cut(low);
 }
