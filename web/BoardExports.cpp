@@ -265,11 +265,6 @@ EMSCRIPTEN_KEEPALIVE void board_fingerUp(int id, int shift, float x, float y)
     form().gamen_FingerUp(id, shift, x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE void board_touchCancel()
-{
-    form().gamen_TouchCancel();
-}
-
 EMSCRIPTEN_KEEPALIVE void board_keyDown(int keyCode, int shift)
 {
     form().gamen_KeyDown(keyCode, shift);

@@ -218,21 +218,15 @@ export function connectBoard(core, board, view) {
         fn(code, ...args);
         printed.setHeld(held.size > 0);
     };
-    // A mouse or a pen is one pointer whatever buttons it holds.
-    const mouse = () => 'mouse', finger = (id) => `finger${id}`;
+    // Each button of the mouse or the pen goes up as it went down.
+    const button = (code) => `button${code}`, finger = (id) => `finger${id}`;
     listenPointer(gamen, toCanvas, {
-        mouseDown: holding(calling(core._board_mouseDown), mouse, true),
+        mouseDown: holding(calling(core._board_mouseDown), button, true),
         mouseMove: calling(core._board_mouseMove, true),
-        mouseUp: holding(calling(core._board_mouseUp), mouse, false),
+        mouseUp: holding(calling(core._board_mouseUp), button, false),
         fingerDown: holding(calling(core._board_fingerDown), finger, true),
         fingerMove: calling(core._board_fingerMove, true),
         fingerUp: holding(calling(core._board_fingerUp), finger, false),
-        touchCancel: (...args) => {
-            for (const key of [...held].filter((k) => k.startsWith('finger')))
-                held.delete(key);
-            calling(core._board_touchCancel)(...args);
-            printed.setHeld(held.size > 0);
-        },
     });
 
     gamen.addEventListener('focus', calling(core._board_gotFocus));
