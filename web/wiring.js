@@ -8,7 +8,7 @@
 
 import { alignValues, moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
-import { askName, showEnded } from './dialogs.js';
+import { askName, nameAsked, showEnded } from './dialogs.js';
 import { PrintedPage, printPage } from './print.js';
 
 // The board's key codes: the classic virtual-key codes.
@@ -106,6 +106,9 @@ export function connectBoard(core, board, view) {
     const answer = async (request) => {
         switch (request.kind) {
         case 'askName': {
+            // The dialog open already gives the one name.
+            if (nameAsked())
+                break;
             core._board_dialogOpens();
             const name = await askName();
             const bytes = core.lengthBytesUTF8(name) + 1;
@@ -242,10 +245,19 @@ export function connectBoard(core, board, view) {
         core._board_keyDown(code, shiftOf(e));
         afterEvent();
     });
+    // Ctrl+P prints as 印刷 does, after the name; under the name dialog the
+    // board takes neither key, as no other input.
+    const printButton = names.indexOf('Command6');
     document.addEventListener('keydown', (e) => {
-        if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 's') {
+        const key = (e.ctrlKey || e.metaKey) && !e.altKey && !ended ? e.key.toLowerCase() : '';
+        if (key === 's' || key === 'p') {
             e.preventDefault();
-            core._board_saveAsPdf();
+            if (nameAsked())
+                return;
+            if (key === 's')
+                core._board_saveAsPdf();
+            else
+                core._board_click(printButton);
             afterEvent();
         } else if (e.key === 'F11' && document.fullscreenEnabled) {
             e.preventDefault();

@@ -966,3 +966,41 @@ describe('presses and releases, as the desktop\'s board hears them', () => {
         await page.close();
     });
 });
+
+describe('the name dialog', () => {
+    // However it is asked for, and whatever is pressed while it is open,
+    // there is one dialog, and one name gives one print.
+    const askings = [
+        { name: '印刷, then Ctrl+S and Ctrl+P while it is open', open: 'click', more: ['KeyS', 'KeyP'] },
+        { name: 'Ctrl+S, then Ctrl+S again while it is open', open: 'KeyS', more: ['KeyS'] },
+        { name: 'Ctrl+P, as 印刷 asks', open: 'KeyP', more: ['KeyP'] },
+    ];
+    const withControl = async (page, key) => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(key);
+        await page.keyboard.up('Control');
+    };
+    for (const { name, open, more } of askings) {
+        test(`one dialog at a time and one print per name: ${name}`, ready, async () => {
+            const { page } = await openBoard();
+            await page.evaluate(() => {
+                window.prints = 0;
+                window.print = () => { window.prints++; };
+            });
+            if (open === 'click') await mouseClick(page, await controlCentre(page, '印刷'));
+            else await withControl(page, open);
+            await page.waitForSelector('dialog[open] input', { timeout: 5000 }).catch(() => assert.fail('no name dialog'));
+            for (const key of more) await withControl(page, key);
+            await nextFrame(page);
+            const dialogs = () => page.$$eval('dialog', (all) => all.map((d) => d.querySelector('h1')?.textContent));
+            assert.deepEqual(await dialogs(), ['印刷']);
+            await page.keyboard.type('山田花子');
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(() => window.prints > 0, { timeout: 5000 }).catch(() => assert.fail('nothing was printed'));
+            await nextFrame(page);
+            assert.equal(await page.evaluate(() => window.prints), 1, 'one print');
+            assert.deepEqual(await dialogs(), [], 'no dialog stays');
+            await page.close();
+        });
+    }
+});
