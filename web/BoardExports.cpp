@@ -274,11 +274,6 @@ EMSCRIPTEN_KEEPALIVE void board_fingerUp(int id, int shift, float x, float y)
     form().gamen_FingerUp(id, shift, x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE void board_touchCancel()
-{
-    form().gamen_TouchCancel();
-}
-
 // repeat: 1 for a held key's auto-repeat.
 EMSCRIPTEN_KEEPALIVE void board_keyDown(int keyCode, int shift, int repeat)
 {

@@ -20,9 +20,13 @@ function element(tag, className, text) {
     return e;
 }
 
+// The name dialog that is open, if one is: there is never a second.
+let asking = null;
+export const nameAsked = () => asking !== null;
+
 // The name, or the empty text when the user cancels; Enter is OK, Escape cancels.
 export function askName() {
-    return new Promise((resolve) => {
+    asking ??= new Promise((resolve) => {
         const dialog = element('dialog', 'name-dialog');
         dialog.setAttribute('aria-labelledby', 'name-dialog-title');
         const form = element('form');
@@ -49,11 +53,13 @@ export function askName() {
         dialog.addEventListener('close', () => {
             const name = dialog.returnValue === 'ok' ? field.value : '';
             dialog.remove();
+            asking = null;
             resolve(name);
         });
         dialog.showModal();
         field.focus();
     });
+    return asking;
 }
 
 // Where the browser keeps a tab open that the page did not open, the page

@@ -4,9 +4,18 @@
 // Pointer events of the canvas, as canvas pixels: the mouse and the pen as
 // the mouse (with their button), each finger by its id. Every move reaches
 // the handlers in order, those the browser coalesced into one event too.
+//
+// The board hears each button go down and up as the desktop's toolkit gives
+// it: a button pressed or let go while another is held, which the browser
+// reports as a move, is a press or a release; one at a place the board has
+// not heard of comes after a move there. Every press the board heard ends in
+// a release it hears, also where the browser never sends one: the capture
+// lost, the tab hidden, the window left, or a move with no button held.
 
-// 1 left, 2 right, 4 middle, as the desktop's handlers take them.
+// 1 left, 2 right, 4 middle, as the desktop's handlers take them; the
+// others 0. By the event's `button`, with its bit in `buttons`.
 const ButtonCodes = [1, 4, 2];
+const ButtonBits = [1, 4, 2, 8, 16];
 
 const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
 
@@ -17,12 +26,47 @@ export function listenPointer(element, toCanvas, handlers) {
     element.addEventListener('mousedown', (e) => e.preventDefault());
     element.addEventListener('selectstart', (e) => e.preventDefault());
 
-    const call = (kind, e, code) => {
+    // The mouse's buttons the board heard go down (as bits of `buttons`), and
+    // where it last heard of the mouse; each finger down, where it last was.
+    const mouse = { bits: 0, x: NaN, y: NaN };
+    const fingers = new Map();
+
+    // The left, right and middle bits of `buttons` are the board's codes.
+    const mouseMove = (buttons, e, p) => {
+        handlers.mouseMove(buttons & 7, shiftOf(e), p.x, p.y);
+        mouse.x = p.x;
+        mouse.y = p.y;
+    };
+    const mouseButton = (e, button, down) => {
+        const bit = ButtonBits[button], code = ButtonCodes[button] ?? 0;
+        if (bit === undefined || !!(mouse.bits & bit) === down)
+            return;
         const p = toCanvas(e.clientX, e.clientY);
-        if (e.pointerType === 'touch')
-            handlers[`finger${kind}`](e.pointerId, shiftOf(e), p.x, p.y);
-        else
-            handlers[`mouse${kind}`](code, shiftOf(e), p.x, p.y);
+        if (p.x !== mouse.x || p.y !== mouse.y)
+            mouseMove(mouse.bits, e, p);
+        mouse.bits ^= bit;
+        (down ? handlers.mouseDown : handlers.mouseUp)(code, shiftOf(e), p.x, p.y);
+    };
+    // Every button the board heard go down goes up where it last heard of the mouse.
+    const endMouse = () => {
+        for (const [button, bit] of ButtonBits.entries()) {
+            if (mouse.bits & bit) {
+                mouse.bits &= ~bit;
+                handlers.mouseUp(ButtonCodes[button] ?? 0, 0, mouse.x, mouse.y);
+            }
+        }
+    };
+    const endFinger = (id) => {
+        const at = fingers.get(id);
+        if (!at)
+            return;
+        fingers.delete(id);
+        handlers.fingerUp(id, 0, at.x, at.y);
+    };
+    const endAll = () => {
+        endMouse();
+        for (const id of [...fingers.keys()])
+            endFinger(id);
     };
 
     element.addEventListener('pointerdown', (e) => {
@@ -31,18 +75,74 @@ export function listenPointer(element, toCanvas, handlers) {
             element.setPointerCapture(e.pointerId);
         } catch {
         }
-        call('Down', e, ButtonCodes[e.button] ?? 0);
+        if (e.pointerType === 'touch') {
+            const p = toCanvas(e.clientX, e.clientY);
+            endFinger(e.pointerId);
+            fingers.set(e.pointerId, p);
+            handlers.fingerDown(e.pointerId, shiftOf(e), p.x, p.y);
+        } else {
+            // The first button down: any other the board still holds was let go unseen.
+            endMouse();
+            mouseButton(e, e.button, true);
+        }
     });
     element.addEventListener('pointermove', (e) => {
+        if (e.pointerType === 'touch') {
+            if (!fingers.has(e.pointerId))
+                return;
+            const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+            for (const m of moves.length ? moves : [e]) {
+                const p = toCanvas(m.clientX, m.clientY);
+                fingers.set(e.pointerId, p);
+                handlers.fingerMove(e.pointerId, shiftOf(e), p.x, p.y);
+            }
+            return;
+        }
+        if (e.button >= 0) {
+            mouseButton(e, e.button, !!(e.buttons & ButtonBits[e.button]));
+            return;
+        }
+        // A press held with no button down: its release was not seen.
+        if (mouse.bits && !e.buttons) {
+            const p = toCanvas(e.clientX, e.clientY);
+            mouse.x = p.x;
+            mouse.y = p.y;
+            endMouse();
+        }
         const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
         for (const m of moves.length ? moves : [e])
-            call('Move', m, (e.buttons & 1 ? 1 : 0) | (e.buttons & 2 ? 2 : 0) | (e.buttons & 4 ? 4 : 0));
+            mouseMove(e.buttons, e, toCanvas(m.clientX, m.clientY));
     });
-    element.addEventListener('pointerup', (e) => call('Up', e, ButtonCodes[e.button] ?? 0));
+    element.addEventListener('pointerup', (e) => {
+        if (e.pointerType === 'touch') {
+            const p = toCanvas(e.clientX, e.clientY);
+            if (fingers.delete(e.pointerId))
+                handlers.fingerUp(e.pointerId, shiftOf(e), p.x, p.y);
+        } else {
+            mouseButton(e, e.button, false);
+            endMouse();
+        }
+    });
+    // Where the browser takes a pointer away, it ends where the board last
+    // heard of it: a cancelled pointer's place is not to be relied on.
     element.addEventListener('pointercancel', (e) => {
         if (e.pointerType === 'touch')
-            handlers.touchCancel(e.pointerId);
+            endFinger(e.pointerId);
         else
-            call('Up', e, 1);
+            endMouse();
+    });
+    element.addEventListener('lostpointercapture', (e) => {
+        if (e.pointerType === 'touch')
+            endFinger(e.pointerId);
+        else
+            endMouse();
+    });
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'hidden')
+            endAll();
+    });
+    window.addEventListener('blur', (e) => {
+        if (e.target === window)
+            endAll();
     });
 }

@@ -9,7 +9,7 @@
 import { wholeCharacters } from './characters.js';
 import { alignValues, moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
-import { askName, showEnded } from './dialogs.js';
+import { askName, nameAsked, showEnded } from './dialogs.js';
 import { PrintedPage, printPage } from './print.js';
 
 // The board's key codes: the classic virtual-key codes.
@@ -113,6 +113,9 @@ export function connectBoard(core, board, view) {
     const answer = async (request) => {
         switch (request.kind) {
         case 'askName': {
+            // The dialog open already gives the one name.
+            if (nameAsked())
+                break;
             core._board_dialogOpens();
             const name = await askName();
             const bytes = core.lengthBytesUTF8(name) + 1;
@@ -225,21 +228,15 @@ export function connectBoard(core, board, view) {
         fn(code, ...args);
         printed.setHeld(held.size > 0);
     };
-    // A mouse or a pen is one pointer whatever buttons it holds.
-    const mouse = () => 'mouse', finger = (id) => `finger${id}`;
+    // Each button of the mouse or the pen goes up as it went down.
+    const button = (code) => `button${code}`, finger = (id) => `finger${id}`;
     listenPointer(gamen, toCanvas, {
-        mouseDown: holding(calling(core._board_mouseDown), mouse, true),
+        mouseDown: holding(calling(core._board_mouseDown), button, true),
         mouseMove: calling(core._board_mouseMove, true),
-        mouseUp: holding(calling(core._board_mouseUp), mouse, false),
+        mouseUp: holding(calling(core._board_mouseUp), button, false),
         fingerDown: holding(calling(core._board_fingerDown), finger, true),
         fingerMove: calling(core._board_fingerMove, true),
         fingerUp: holding(calling(core._board_fingerUp), finger, false),
-        touchCancel: (...args) => {
-            for (const key of [...held].filter((k) => k.startsWith('finger')))
-                held.delete(key);
-            calling(core._board_touchCancel)(...args);
-            printed.setHeld(held.size > 0);
-        },
     });
 
     gamen.addEventListener('focus', calling(core._board_gotFocus));
@@ -263,10 +260,19 @@ export function connectBoard(core, board, view) {
         core._board_keyUp(code, shiftOf(e));
         afterEvent();
     });
+    // Ctrl+P prints as 印刷 does, after the name; under the name dialog the
+    // board takes neither key, as no other input.
+    const printButton = names.indexOf('Command6');
     document.addEventListener('keydown', (e) => {
-        if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 's') {
+        const key = (e.ctrlKey || e.metaKey) && !e.altKey && !ended ? e.key.toLowerCase() : '';
+        if (key === 's' || key === 'p') {
             e.preventDefault();
-            core._board_saveAsPdf();
+            if (nameAsked())
+                return;
+            if (key === 's')
+                core._board_saveAsPdf();
+            else
+                core._board_click(printButton);
             afterEvent();
         } else if (e.key === 'F11' && document.fullscreenEnabled) {
             e.preventDefault();

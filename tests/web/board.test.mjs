@@ -835,3 +835,172 @@ describe('controls, keys and fingers', () => {
         await page.close();
     });
 });
+
+// A script of the replay tool's mouse steps played through the protocol's
+// real mouse events, a button pressed or let go while others are held as
+// such (a press of the right button during a left drag: 'mousePressed' with
+// the right button, both held); a click at a control's centre.
+async function playMouse(page, layout, step, state) {
+    const [what, ...args] = step.trim().split(/\s+/);
+    if (what === 'click') return mouseClick(page, designCentre(args[0], layout));
+    const at = canvasPoint(layout, +args[1], +args[2]);
+    const code = +args[0];
+    if (what === 'down') state.held |= code;
+    if (what === 'up') state.held &= ~code;
+    const first = [1, 2, 4].find((b) => state.held & b);
+    const button = what === 'move' ? mouseButtons[first] ?? 'none' : mouseButtons[code];
+    const type = { down: 'mousePressed', move: 'mouseMoved', up: 'mouseReleased' }[what];
+    if (!type) throw new Error(`no mouse step ${step}`);
+    await mouseEvent(page, type, at, { button, held: state.held });
+}
+
+describe('presses and releases, as the desktop\'s board hears them', () => {
+    // Each step's image is the native core's after the same script: a
+    // second button is a press or a release of its own, never a move.
+    const chords = [
+        {
+            name: 'a right press in a left drag clears the trail; its release ends the drag',
+            steps: ['click Check3', 'down 1 410 105', 'move 1 430 125', 'move 1 450 145', 'down 2 450 145', 'move 3 470 165', 'up 2 470 165',
+                'move 1 500 200', 'up 1 500 200'],
+        },
+        {
+            name: 'a left release while the right button is held ends the drag',
+            steps: ['down 1 410 105', 'move 1 430 125', 'down 2 430 125', 'up 1 430 125', 'move 2 470 165', 'up 2 470 165'],
+        },
+        {
+            name: 'a middle press in a drag keeps it; its release ends it',
+            steps: ['down 1 410 105', 'move 1 430 125', 'down 4 430 125', 'move 5 450 145', 'up 4 450 145', 'move 1 480 175', 'up 1 480 175'],
+        },
+        {
+            name: 'in memo mode a right press clears the stroke, which goes on until the right release',
+            steps: ['click Command3', 'down 1 100 300', 'move 1 200 300', 'down 2 200 300', 'move 3 250 350', 'up 2 250 350', 'move 1 300 300',
+                'up 1 300 300'],
+        },
+        {
+            name: 'in line mode a right press clears the canvas and its release finishes the line there',
+            steps: ['click Command3', 'down 1 100 500', 'move 1 300 500', 'up 1 300 500', 'click Command5', 'down 1 100 100', 'move 1 200 150',
+                'down 2 200 150', 'move 3 300 200', 'up 2 300 200', 'move 1 400 400', 'up 1 400 400'],
+            // On the line as the right release finished it, and on the line the left release would have made.
+            line: { on: [250, 175], off: [375, 375] },
+        },
+    ];
+    for (const { name, steps, line } of chords) {
+        test(`a second button: ${name}`, ready, async () => {
+            const hashes = replay(steps);
+            const { page, layout } = await openBoard();
+            const state = { held: 0 };
+            for (const [i, step] of steps.entries()) {
+                await playMouse(page, layout, step, state);
+                await expectImage(page, hashes[i], `step ${i + 1}, ${step}`);
+            }
+            if (line) {
+                const [onX, onY] = canvasPoint(layout, ...line.on).map(Math.floor);
+                const [offX, offY] = canvasPoint(layout, ...line.off).map(Math.floor);
+                const image = await waitForScreenshot(page, (image) => same(pixel(image, onX, onY), [255, 255, 255]), { what: 'the line to the right release' });
+                assert.deepEqual(pixel(image, offX, offY), [0, 128, 0], 'no line on to the left release');
+            }
+            await page.close();
+        });
+    }
+
+    // A drag of A, a stroke or a line, then whatever takes the press away,
+    // then moves with the left button still held: the press ended where the
+    // board last heard of the mouse, as a release there would have.
+    const otherTab = async (page) => {
+        const other = await page.browser().newPage();
+        await page.waitForFunction(() => document.visibilityState === 'hidden');
+        await other.close();
+        await page.bringToFront();
+        await page.waitForFunction(() => document.visibilityState === 'visible');
+    };
+    const ways = {
+        'the capture lost': {
+            act: (page) => page.evaluate(() => {
+                const gamen = document.getElementById('gamen');
+                for (let id = 0; id < 100; id++) if (gamen.hasPointerCapture(id)) gamen.releasePointerCapture(id);
+            }),
+        },
+        'a move with no button held': { steps: ['move 0 460 160'], native: ['up 1 460 160', 'move 0 460 160'] },
+        'the tab hidden': { act: otherTab },
+        'the window left': { act: (page) => page.evaluate(() => window.dispatchEvent(new FocusEvent('blur'))) },
+    };
+    const modes = { drag: [], memo: ['click Command3'], line: ['click Command5'] };
+    const ends = [
+        ...Object.keys(ways).map((way) => ({ way, mode: 'drag' })),
+        { way: 'the tab hidden', mode: 'memo' },
+        { way: 'the capture lost', mode: 'line' },
+    ];
+    for (const { way, mode } of ends) {
+        test(`a press that never ends: ${way}, in ${mode} mode`, ready, async () => {
+            const { act, steps = [], native = ['up 1 450 145'] } = ways[way];
+            const before = [...modes[mode], 'down 1 410 105', 'move 1 430 125', 'move 1 450 145'];
+            const after = ['move 1 480 185', 'move 1 500 205'];
+            const hashes = replay([...before, ...native, ...after, 'up 1 500 205']);
+            const { page, layout } = await openBoard();
+            const state = { held: 0 };
+            for (const step of before) await playMouse(page, layout, step, state);
+            await act?.(page);
+            for (const step of steps) await playMouse(page, layout, step, { held: 0 });
+            for (const step of after) await playMouse(page, layout, step, state);
+            await expectImage(page, hashes[before.length + native.length + after.length - 1], `the moves after ${way}`);
+            // The line was finished then: its slot is taken before the left button is let go.
+            if (mode === 'line') await expectShown(page, (page) => isChecked(page, 'Check1_0'), true, 'the line\'s slot');
+            await playMouse(page, layout, 'up 1 500 205', state);
+            await expectImage(page, hashes.at(-1), 'the release');
+            await page.close();
+        });
+    }
+
+    test('a press that never ends: a finger\'s capture lost', ready, async () => {
+        const hashes = replay(['finger-down 0 410 105', 'finger-move 0 430 125', 'finger-up 0 430 125']);
+        const { page, layout } = await openBoard({ touch: true });
+        const finger = (x, y) => [{ id: 0, ...Object.fromEntries(['x', 'y'].map((k, i) => [k, canvasPoint(layout, x, y)[i]])) }];
+        await touch(page, 'touchStart', finger(410, 105));
+        await touch(page, 'touchMove', finger(430, 125));
+        await ways['the capture lost'].act(page);
+        await touch(page, 'touchMove', finger(480, 185));
+        await touch(page, 'touchMove', finger(500, 205));
+        await expectImage(page, hashes[1], 'the moves after the capture was lost');
+        await touch(page, 'touchEnd', []);
+        await expectImage(page, hashes[2], 'the finger lifted');
+        await page.close();
+    });
+});
+
+describe('the name dialog', () => {
+    // However it is asked for, and whatever is pressed while it is open,
+    // there is one dialog, and one name gives one print.
+    const askings = [
+        { name: '印刷, then Ctrl+S and Ctrl+P while it is open', open: 'click', more: ['KeyS', 'KeyP'] },
+        { name: 'Ctrl+S, then Ctrl+S again while it is open', open: 'KeyS', more: ['KeyS'] },
+        { name: 'Ctrl+P, as 印刷 asks', open: 'KeyP', more: ['KeyP'] },
+    ];
+    const withControl = async (page, key) => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(key);
+        await page.keyboard.up('Control');
+    };
+    for (const { name, open, more } of askings) {
+        test(`one dialog at a time and one print per name: ${name}`, ready, async () => {
+            const { page } = await openBoard();
+            await page.evaluate(() => {
+                window.prints = 0;
+                window.print = () => { window.prints++; };
+            });
+            if (open === 'click') await mouseClick(page, await controlCentre(page, '印刷'));
+            else await withControl(page, open);
+            await page.waitForSelector('dialog[open] input', { timeout: 5000 }).catch(() => assert.fail('no name dialog'));
+            for (const key of more) await withControl(page, key);
+            await nextFrame(page);
+            const dialogs = () => page.$$eval('dialog', (all) => all.map((d) => d.querySelector('h1')?.textContent));
+            assert.deepEqual(await dialogs(), ['印刷']);
+            await page.keyboard.type('山田花子');
+            await page.keyboard.press('Enter');
+            await page.waitForFunction(() => window.prints > 0, { timeout: 5000 }).catch(() => assert.fail('nothing was printed'));
+            await nextFrame(page);
+            assert.equal(await page.evaluate(() => window.prints), 1, 'one print');
+            assert.deepEqual(await dialogs(), [], 'no dialog stays');
+            await page.close();
+        });
+    }
+});

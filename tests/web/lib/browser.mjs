@@ -139,11 +139,13 @@ export async function waitForScreenshot(page, condition, { timeout = 20_000, wha
 const buttons = { none: 0, left: 1, right: 2, middle: 4 };
 
 // One real mouse event: mousePressed, mouseMoved or mouseReleased, with this
-// button pressed, held or released ('none' for a move with none held).
-export async function mouseEvent(page, type, [x, y], { button = 'left', modifiers = 0 } = {}) {
+// button pressed, held or released ('none' for a move with none held). `held`
+// gives the buttons held after it, as the protocol's mask (1 left, 2 right,
+// 4 middle), where others are held too.
+export async function mouseEvent(page, type, [x, y], { button = 'left', modifiers = 0, held } = {}) {
     await (await cdp(page)).send('Input.dispatchMouseEvent', {
         type, x, y, modifiers, button,
-        buttons: type === 'mouseReleased' ? 0 : buttons[button], clickCount: type === 'mouseMoved' ? 0 : 1,
+        buttons: held ?? (type === 'mouseReleased' ? 0 : buttons[button]), clickCount: type === 'mouseMoved' ? 0 : 1,
     });
 }
 
