@@ -48,8 +48,11 @@ export function connectBoard(core, board, view) {
             target.disabled = !enabled;
         if (c.input)
             c.input.checked = !!value;
-        else if (c.entry.class === 'QPushButton')
+        else if (c.entry.class === 'QPushButton') {
             c.element.style.fontWeight = value ? 'bold' : 'normal';
+            // Where bold alone does not show it: forced colours mark it too.
+            c.element.classList.toggle('on', !!value);
+        }
         // A label that stays hidden takes its text and place once it is
         // shown: placed now, a value sized to its text would be measured,
         // and the page laid out, for nothing.

@@ -1,0 +1,196 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board's page where a class's devices differ from a desktop's browser:
+// Windows' high contrast (forced colours).
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { cdp, mouseEvent, nextFrame, openPage, screenshot, startBrowser, waitForScreenshot } from './lib/browser.mjs';
+import {
+    boardUrl, canvasBox, canvasPoint, compareWithDesktop, describe as account, designRect, desktopScreenshot, layoutFor,
+    noBoard, ready, sectorProbe,
+} from './lib/board.mjs';
+import { encodePng, pixel } from './lib/png.mjs';
+
+const probe = sectorProbe();
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+
+let browser;
+before(async () => {
+    if (!noBoard) browser = await startBrowser();
+});
+after(async () => {
+    await browser?.close();
+});
+
+// QUINTORA_WEB_SHOTS names a folder for the pictures of a failing comparison.
+function keep(name, image) {
+    const dir = process.env.QUINTORA_WEB_SHOTS;
+    if (!dir || !image) return;
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(join(dir, `${name}.png`), encodePng(image));
+}
+
+// The board at a viewport size, once its canvas shows the sector at A.
+async function openBoard({ width = 917, height = 687, ratio = 1, touch = false } = {}) {
+    const page = await openPage(browser, boardUrl, { width, height, ratio, touch });
+    const layout = layoutFor(width, height);
+    const [x, y] = canvasPoint(layout, probe.x, probe.y).map((v) => Math.floor(v * ratio));
+    await waitForScreenshot(page, (image) => same(pixel(image, x, y), [255, 255, 0]), { what: 'the sector at A' });
+    return { page, layout };
+}
+
+// A control's centre in the design, in CSS pixels at s = 1.
+function designCentre(name) {
+    const r = designRect(name);
+    return [r.x + r.width / 2, r.y + r.height / 2];
+}
+
+// A click, the pointer then taken away, so that no control shows it over it.
+async function click(page, name) {
+    const at = designCentre(name);
+    await mouseEvent(page, 'mouseMoved', at, { button: 'none' });
+    await mouseEvent(page, 'mousePressed', at);
+    await mouseEvent(page, 'mouseReleased', at);
+    await mouseEvent(page, 'mouseMoved', [460, 684], { button: 'none' });
+}
+
+// A control found at its design place at s = 1: a button, or the input of
+// a check box or an option button.
+async function control(page, name) {
+    const { x, y } = designRect(name);
+    return page.evaluateHandle(([x, y]) => [...document.querySelectorAll('button, input')].find((e) => {
+        const r = (e.labels?.[0] ?? e).getBoundingClientRect();
+        return Math.round(r.x) === x && Math.round(r.y) === y;
+    }), [x, y]);
+}
+
+// The box of a control's mark (a check box's or an option button's) or of a
+// button, in CSS pixels.
+async function markBox(page, name) {
+    return (await control(page, name)).evaluate((e) => {
+        const r = e.getBoundingClientRect();
+        return { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
+    });
+}
+
+// How many pixels of the box differ between two screenshots: of the box
+// grown by `ring` on every side, the box itself left out, when a ring is
+// asked for, or of the box shrunk by `inset`.
+function differing(a, b, box, { ring = 0, inset = 0 } = {}) {
+    let n = 0;
+    for (let y = box.y - ring + inset; y < box.y + box.height + ring - inset; y++) {
+        for (let x = box.x - ring + inset; x < box.x + box.width + ring - inset; x++) {
+            const inside = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+            if (ring && inside) continue;
+            if (!same(pixel(a, x, y), pixel(b, x, y))) n++;
+        }
+    }
+    return n;
+}
+
+// Windows' high contrast as Chromium emulates it: the system's colours, of
+// a light or a dark theme, in place of the page's.
+async function forceColours(page, scheme) {
+    await (await cdp(page)).send('Emulation.setEmulatedMedia', {
+        features: [{ name: 'forced-colors', value: 'active' }, { name: 'prefers-color-scheme', value: scheme }],
+    });
+    await nextFrame(page);
+}
+
+// A system colour as the page paints it on its Canvas (the browser's own
+// Highlight may be translucent).
+const systemColour = (page, name) => page.evaluate((name) => {
+    const rgba = (colour) => {
+        const e = document.createElement('div');
+        e.style.color = colour;
+        document.body.append(e);
+        const [r, g, b, a = 1] = getComputedStyle(e).color.match(/[\d.]+/g).map(Number);
+        e.remove();
+        return [r, g, b, a];
+    };
+    const [colour, canvas] = [rgba(name), rgba('Canvas')];
+    return [0, 1, 2].map((i) => Math.round(colour[i] * colour[3] + canvas[i] * (1 - colour[3])));
+}, name);
+
+describe('under forced colours', () => {
+    // Each state against the other, in the control's own box: the tick and
+    // the dot inside the mark's edge, the grey of a disabled mark, a mode's
+    // face, the focus ring around the box.
+    const mark = { inset: 3 };
+    const states = [
+        { name: 'angle ticked, and not', control: 'Check2_0', where: mark, change: (page) => click(page, 'Check2_0') },
+        { name: 'nonClear ticked, and not', control: 'Check3', where: mark, change: (page) => click(page, 'Check3') },
+        {
+            name: 'the chosen pen, and another', control: 'Option1_1', where: mark,
+            setup: (page) => click(page, 'Command3'), change: (page) => click(page, 'Option1_1'),
+        },
+        { name: 'a pen enabled, and disabled', control: 'Option1_1', change: (page) => click(page, 'Command3') },
+        { name: 'メモ on, and off', control: 'Command3', change: (page) => click(page, 'Command3'), mode: true },
+        { name: '直線 on, and off', control: 'Command5', change: (page) => click(page, 'Command5'), mode: true },
+        { name: '方眼 on, and off', control: 'Command4', change: (page) => click(page, 'Command4'), mode: true },
+        {
+            name: 'the focus on a check box, and not', control: 'Check2_1', where: { ring: 4 },
+            // The focus, from the keyboard, on the control before it.
+            setup: async (page) => {
+                await page.keyboard.press('Tab');
+                await (await control(page, 'Check2_0')).focus();
+            },
+            change: (page) => page.keyboard.press('Tab'),
+        },
+    ];
+    for (const scheme of ['light', 'dark']) {
+        for (const state of states) {
+            test(`${state.name}, in the system's ${scheme} colours`, ready, async () => {
+                const { page } = await openBoard();
+                await forceColours(page, scheme);
+                await state.setup?.(page);
+                const box = await markBox(page, state.control);
+                await nextFrame(page);
+                const before = await screenshot(page);
+                await state.change(page);
+                let after;
+                await waitForScreenshot(page, (image) => {
+                    after = image;
+                    return differing(before, image, box, state.where) >= 8;
+                }, { timeout: 5000, what: `${state.name} apart` }).catch(() => {
+                    keep(`forced-${scheme}-${state.control}-before`, before);
+                    keep(`forced-${scheme}-${state.control}-after`, after);
+                    assert.fail(`${differing(before, after, box, state.where)} pixels of ${state.control}'s box tell the two states apart`);
+                });
+                if (state.mode) {
+                    // The button's own face, clear of its caption, in the system's Highlight.
+                    const face = pixel(after, box.x + 3, box.y + (box.height >> 1)), want = await systemColour(page, 'Highlight');
+                    assert.ok(face.every((v, i) => Math.abs(v - want[i]) <= 1), `the face of the mode that is on is ${face}, not Highlight ${want}`);
+                }
+                await page.close();
+            });
+        }
+    }
+
+    test('the canvas stays as it is, and the angle rows\' captions keep their sectors\' colours', ready, async () => {
+        const { page } = await openBoard();
+        await forceColours(page, 'dark');
+        const box = await canvasBox(page);
+        let result;
+        await waitForScreenshot(page, (image) => {
+            result = compareWithDesktop(image, Math.round(box.x), Math.round(box.y), desktopScreenshot());
+            return !result.differing.length && !result.misplaced.length;
+        }, { timeout: 5000, what: 'the desktop\'s canvas' }).catch((error) => {
+            keep('forced-canvas', error.image);
+            assert.fail(account(result));
+        });
+        await click(page, 'Check2_0');
+        await nextFrame(page);
+        const image = await screenshot(page);
+        const colours = { Label3_0: [192, 192, 0], Label3_1: [255, 0, 0], Label3_2: [255, 0, 255], Label3_3: [0, 0, 255], Label3_4: [0, 128, 0] };
+        for (const [name, colour] of Object.entries(colours)) {
+            const r = designRect(name);
+            let n = 0;
+            for (let y = r.y; y < r.y + r.height; y++) for (let x = r.x; x < r.x + r.width; x++) n += same(pixel(image, x, y), colour);
+            assert.ok(n >= 20, `${name}'s caption has ${n} pixels of its colour ${colour}`);
+        }
+        await page.close();
+    });
+});
