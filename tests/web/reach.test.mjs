@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board's page where a class's devices differ from a desktop's browser:
-// Windows' high contrast (forced colours).
+// Windows' high contrast (forced colours), a browser that cannot start the
+// board or refuses to compile it on the main thread, a phone held upright.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -191,6 +192,85 @@ describe('under forced colours', () => {
             for (let y = r.y; y < r.y + r.height; y++) for (let x = r.x; x < r.x + r.width; x++) n += same(pixel(image, x, y), colour);
             assert.ok(n >= 20, `${name}'s caption has ${n} pixels of its colour ${colour}`);
         }
+        await page.close();
+    });
+});
+
+// The message where the board cannot start: in Japanese and English, with
+// what happened and what to do, in place of a blank page.
+describe('where the board cannot start', () => {
+    const cases = [
+        { name: 'no WebAssembly', before: 'delete window.WebAssembly;', says: ['WebAssembly が使えません', 'cannot run WebAssembly'] },
+        {
+            name: 'an exception as it starts',
+            before: 'HTMLCanvasElement.prototype.getContext = () => { throw new Error("no canvas for you"); };',
+            says: ['起動中にエラー', 'An error stopped the board', 'no canvas for you'],
+        },
+        { name: 'JavaScript off', scriptsOff: true, says: ['JavaScript がオフ', 'JavaScript is turned off'] },
+    ];
+    const always = ['盤を表示できません', 'ブラウザーを更新するか、別のブラウザー', 'The board cannot be shown', 'update this browser or use another one'];
+    for (const { name, before, scriptsOff, says } of cases) {
+        test(`the page says so: ${name}`, ready, async () => {
+            const page = await browser.newPage();
+            const session = await cdp(page);
+            await session.send('Emulation.setDeviceMetricsOverride', { width: 917, height: 687, deviceScaleFactor: 1, mobile: false });
+            if (before) await page.evaluateOnNewDocument(before);
+            if (scriptsOff) await session.send('Emulation.setScriptExecutionDisabled', { value: true });
+            await page.goto(boardUrl, { waitUntil: 'load' });
+            // Where scripts run, the message comes once the start has failed.
+            if (!scriptsOff) {
+                await page.waitForFunction((t) => document.body.innerText.includes(t), { timeout: 5000 }, always[0]).catch(() => {});
+            }
+            // Read through the protocol, which a page without scripts still answers.
+            const { result } = await session.send('Runtime.evaluate', { expression: 'document.body.innerText', returnByValue: true });
+            const text = result.value ?? '';
+            for (const t of [...always, ...says]) assert.ok(text.includes(t), `"${t}" is not shown; the page shows: ${JSON.stringify(text.slice(0, 300))}`);
+            // Text in dark ink stands on the screen: not a blank page, green or white.
+            const image = await screenshot(page);
+            let ink = 0;
+            for (let y = 0; y < image.height; y++) for (let x = 0; x < image.width; x++) ink += pixel(image, x, y).every((v) => v < 80);
+            assert.ok(ink > 1000, `${ink} dark pixels on the screen`);
+            await page.close();
+        });
+    }
+
+    // Chromium before 115 refuses to compile or instantiate a module of more
+    // than 4 KB on the main thread, as these constructors do here.
+    const oldChromium = `(() => {
+        const sizes = new WeakMap(), compile = WebAssembly.compile;
+        const refuse = () => { throw new RangeError('WebAssembly.Compile is disallowed on the main thread, if the buffer size is larger than 4KB'); };
+        window.refused = 0;
+        WebAssembly.compile = async (bytes) => {
+            const module = await compile(bytes);
+            sizes.set(module, bytes.byteLength);
+            return module;
+        };
+        WebAssembly.Module = new Proxy(WebAssembly.Module, {
+            construct(real, [bytes, ...rest]) {
+                if (bytes.byteLength > 4096) { window.refused++; refuse(); }
+                const module = new real(bytes, ...rest);
+                sizes.set(module, bytes.byteLength);
+                return module;
+            },
+        });
+        WebAssembly.Instance = new Proxy(WebAssembly.Instance, {
+            construct(real, args) {
+                if (!(sizes.get(args[0]) <= 4096)) { window.refused++; refuse(); }
+                return new real(...args);
+            },
+        });
+    })();`;
+
+    test('the board starts where the module may not be compiled on the main thread, as in Chromium before 115', ready, async () => {
+        const page = await browser.newPage();
+        await (await cdp(page)).send('Emulation.setDeviceMetricsOverride', { width: 917, height: 687, deviceScaleFactor: 1, mobile: false });
+        await page.evaluateOnNewDocument(oldChromium);
+        await page.goto(boardUrl, { waitUntil: 'load' });
+        const [x, y] = canvasPoint(layoutFor(917, 687), probe.x, probe.y).map(Math.floor);
+        await waitForScreenshot(page, (image) => same(pixel(image, x, y), [255, 255, 0]), { timeout: 10_000, what: 'the sector at A' })
+            .catch(async () => assert.fail(`no board; ${await page.evaluate(() => window.refused)} constructions refused`));
+        assert.equal(await page.evaluate(() => window.refused), 0, 'nothing compiled on the main thread');
+        assert.ok(await page.evaluate(() => globalThis.quintoraBoard?.imageHash()), 'the board runs');
         await page.close();
     });
 });
