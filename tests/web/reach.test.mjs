@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board's page where a class's devices differ from a desktop's browser:
 // Windows' high contrast (forced colours), a browser that cannot start the
-// board or refuses to compile it on the main thread, a phone held upright.
+// board or refuses to compile it on the main thread.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -163,7 +163,25 @@ describe('under forced colours', () => {
                 if (state.mode) {
                     // The button's own face, clear of its caption, in the system's Highlight.
                     const face = pixel(after, box.x + 3, box.y + (box.height >> 1)), want = await systemColour(page, 'Highlight');
-                    assert.ok(face.every((v, i) => Math.abs(v - want[i]) <= 1), `the face of the mode that is on is ${face}, not Highlight ${want}`);
+                    const near = (c) => c.every((v, i) => Math.abs(v - want[i]) <= 1);
+                    assert.ok(near(face), `the face of the mode that is on is ${face}, not Highlight ${want}`);
+                    // And its caption readable on it: the face between the glyphs, their ink apart from it.
+                    const text = await (await control(page, state.control)).evaluate((e) => {
+                        const range = document.createRange();
+                        range.selectNodeContents(e);
+                        const r = range.getBoundingClientRect();
+                        return { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
+                    });
+                    let between = 0, ink = 0;
+                    for (let y = text.y; y < text.y + text.height; y++) {
+                        for (let x = text.x; x < text.x + text.width; x++) {
+                            const c = pixel(after, x, y);
+                            if (near(c)) between++;
+                            else if (c.some((v, i) => Math.abs(v - want[i]) > 96)) ink++;
+                        }
+                    }
+                    assert.ok(between > text.width * text.height / 8 && ink >= 20,
+                        `the caption: ${between} pixels of the face and ${ink} of ink in its ${text.width} × ${text.height} box`);
                 }
                 await page.close();
             });
