@@ -9,6 +9,7 @@ import { canvasRect, createBoard, fitBoard } from './layout.js';
 import { CanvasView } from './canvasView.js';
 import { connectBoard } from './wiring.js';
 import { loadCore } from './core.js';
+import { createTurnHint } from './turnHint.js';
 
 // The viewport's size, read before the board is there to be laid out.
 const viewport = () => [document.documentElement.clientWidth, document.documentElement.clientHeight];
@@ -32,6 +33,7 @@ async function start() {
     const core = await loading;
     window.removeEventListener('resize', noteResize);
     const view = new CanvasView(board.gamen.element, core);
+    const turnHint = createTurnHint(document.body);
     let wiring = null;
     // The canvas laid out where the board already is.
     const layCanvas = () => {
@@ -42,11 +44,14 @@ async function start() {
         const [w, h] = viewport();
         fitBoard(board, w, h);
         layCanvas();
+        turnHint.update(w, h);
     };
-    if (resized)
+    if (resized) {
         fit();
-    else
+    } else {
         layCanvas();
+        turnHint.update(w, h);
+    }
     // Values sized to their text are placed again in the page's own faces,
     // where they were not ready yet.
     if (document.fonts.status !== 'loaded')

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board's page where a class's devices differ from a desktop's browser:
 // Windows' high contrast (forced colours), a browser that cannot start the
-// board or refuses to compile it on the main thread.
+// board or refuses to compile it on the main thread, a phone held upright.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -289,6 +289,61 @@ describe('where the board cannot start', () => {
             .catch(async () => assert.fail(`no board; ${await page.evaluate(() => window.refused)} constructions refused`));
         assert.equal(await page.evaluate(() => window.refused), 0, 'nothing compiled on the main thread');
         assert.ok(await page.evaluate(() => globalThis.quintoraBoard?.imageHash()), 'the board runs');
+        await page.close();
+    });
+});
+
+// On a phone held upright the board is at half size and cut at its right;
+// turned, it would fit. The bar says so there, and only there.
+describe('a phone held upright', () => {
+    const turnText = '横向きにすると盤全体が表示されます';
+    const hint = (page) => page.evaluate(() => {
+        const bar = [...document.querySelectorAll('[role=status]')].find((e) => e.checkVisibility() && e.textContent);
+        if (!bar) return null;
+        const r = bar.getBoundingClientRect();
+        const controls = [...document.querySelectorAll('#board button, #board input, #board .label, #gamen')].filter((e) => e.checkVisibility());
+        return {
+            text: bar.textContent,
+            fontPixels: parseFloat(getComputedStyle(bar).fontSize),
+            height: r.height,
+            bottom: r.bottom,
+            boardTop: Math.min(...controls.map((e) => e.getBoundingClientRect().top)),
+        };
+    });
+    const viewports = [
+        { name: 'a phone upright, 390 × 844', width: 390, height: 844, ratio: 3, touch: true, shown: true },
+        { name: 'the phone turned, 844 × 390', width: 844, height: 390, ratio: 3, touch: true, shown: false },
+        { name: 'an iPad upright, 768 × 1024, where the board fits', width: 768, height: 1024, ratio: 2, touch: true, shown: false },
+        { name: 'the design size, 917 × 687, with a mouse', width: 917, height: 687, ratio: 1, touch: false, shown: false },
+        { name: 'a desktop window as narrow as the phone, with a mouse', width: 390, height: 844, ratio: 1, touch: false, shown: false },
+    ];
+    for (const { name, shown, ...size } of viewports) {
+        test(`the bar to turn it ${shown ? 'shows' : 'does not show'}: ${name}`, ready, async () => {
+            const { page } = await openBoard(size);
+            const got = await hint(page);
+            if (!shown) {
+                assert.equal(got, null);
+            } else {
+                assert.equal(got?.text, turnText);
+                assert.ok(got.fontPixels >= 16 && got.height >= got.fontPixels, `its text ${got.fontPixels} px high, the bar ${got.height}`);
+                assert.ok(got.bottom <= got.boardTop, `the bar ends at ${got.bottom}, the board starts at ${got.boardTop}`);
+            }
+            await page.close();
+        });
+    }
+
+    test('the bar goes once the phone is turned, and comes back upright', ready, async () => {
+        const { page } = await openBoard({ width: 390, height: 844, ratio: 3, touch: true });
+        assert.equal((await hint(page))?.text, turnText, 'upright');
+        const turn = async (width, height) => {
+            await (await cdp(page)).send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 3, mobile: false });
+            await page.waitForFunction((w) => innerWidth === w, {}, width);
+            await nextFrame(page);
+        };
+        await turn(844, 390);
+        assert.equal(await hint(page), null, 'turned');
+        await turn(390, 844);
+        assert.equal((await hint(page))?.text, turnText, 'upright again');
         await page.close();
     });
 });
