@@ -14,6 +14,9 @@ const SmallestTextPixels = 7;
 const DefaultPoints = 9;
 // The degree signs keep their design box; every other label is as large as its text.
 const FixedSizeLabels = new Set(['Label6']);
+// The angle rows' captions, coloured as the sectors they name: the colour
+// keeps its meaning where the system's colours replace the others.
+const SectorCaptions = new Set(['Label3']);
 // Faces the form names that the page carries under the same names.
 const FallbackFaces = ', sans-serif';
 
@@ -90,6 +93,8 @@ function makeControl(entry, descriptions) {
     case 'QLabel':
         element = document.createElement('div');
         element.className = 'label';
+        if (SectorCaptions.has(entry.array ?? entry.name))
+            element.classList.add('sector-caption');
         element.textContent = entry.text ?? '';
         break;
     default:
@@ -127,6 +132,7 @@ function makeControl(entry, descriptions) {
 export function createBoard(root) {
     document.body.style.backgroundColor = cssColour(designTable.back);
     root.style.color = cssColour(designTable.color);
+    root.style.setProperty('--window-back', cssColour(designTable.back));
     // The dialogs too speak in the form's face.
     document.body.style.fontFamily = root.style.fontFamily = `"${formFamily}"${FallbackFaces}`;
     const marks = { '--box-edge': ChoiceMark.boxEdge, '--round-edge': ChoiceMark.roundEdge, '--fill': ChoiceMark.fill,

@@ -2,39 +2,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The page's start: the board laid out for the viewport, the canvas view,
-// and the core they show, compiled into this file beside them.
+// and the core they show, compiled into this file beside them. Where the
+// board cannot start, the page's own message says so instead.
 
 import { canvasRect, createBoard, fitBoard } from './layout.js';
 import { CanvasView } from './canvasView.js';
 import { connectBoard } from './wiring.js';
+import { loadCore } from './core.js';
+import { createTurnHint } from './turnHint.js';
 
 // The viewport's size, read before the board is there to be laid out.
 const viewport = () => [document.documentElement.clientWidth, document.documentElement.clientHeight];
-const firstViewport = viewport();
-const board = createBoard(document.getElementById('board'));
 
-// The core is built to compile synchronously: it is ready at once.
-const core = createQuintoraCore();
-const view = new CanvasView(board.gamen.element, core);
-let wiring = null;
-const fit = (size = viewport()) => {
-    const [w, h] = size;
+class NoWebAssembly extends Error {}
+
+async function start() {
+    if (typeof WebAssembly !== 'object')
+        throw new NoWebAssembly();
+    // Compiled while the board is built.
+    const loading = loadCore(document.getElementById('core-wasm'));
+    const [w, h] = viewport();
+    const board = createBoard(document.getElementById('board'));
     fitBoard(board, w, h);
-    view.layout(canvasRect(board), board.scale, window.devicePixelRatio || 1);
-    wiring?.laidOut();
-};
-fit(firstViewport);
-// Values sized to their text are placed again in the page's own faces,
-// where they were not ready yet.
-if (document.fonts.status !== 'loaded')
-    document.fonts.ready.then(() => fit());
-window.addEventListener('resize', () => fit());
-// A zoom changes the ratio without always resizing the viewport.
-const watchRatio = () => {
-    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    // A resize while the core is made lays the board out again once it is there.
+    let resized = false;
+    const noteResize = () => {
+        resized = true;
+    };
+    window.addEventListener('resize', noteResize);
+    const core = await loading;
+    window.removeEventListener('resize', noteResize);
+    const view = new CanvasView(board.gamen.element, core);
+    const turnHint = createTurnHint(document.body);
+    let wiring = null;
+    // The canvas laid out where the board already is.
+    const layCanvas = () => {
+        view.layout(canvasRect(board), board.scale, window.devicePixelRatio || 1);
+        wiring?.laidOut();
+    };
+    const fit = () => {
+        const [w, h] = viewport();
+        fitBoard(board, w, h);
+        layCanvas();
+        turnHint.update(w, h);
+    };
+    if (resized) {
         fit();
-        watchRatio();
-    }, { once: true });
-};
-watchRatio();
-wiring = connectBoard(core, board, view);
+    } else {
+        layCanvas();
+        turnHint.update(w, h);
+    }
+    // Values sized to their text are placed again in the page's own faces,
+    // where they were not ready yet.
+    if (document.fonts.status !== 'loaded')
+        document.fonts.ready.then(() => fit());
+    window.addEventListener('resize', () => fit());
+    // A zoom changes the ratio without always resizing the viewport.
+    const watchRatio = () => {
+        matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+            fit();
+            watchRatio();
+        }, { once: true });
+    };
+    watchRatio();
+    wiring = connectBoard(core, board, view);
+}
+
+// The page's message, with what is known of the cause; the error's own
+// words for whoever looks after the browser.
+function showUnstarted(error) {
+    const cause = error instanceof NoWebAssembly ? 'wasm' : 'error';
+    for (const line of document.querySelectorAll(`#unstarted [data-cause="${cause}"]`))
+        line.hidden = false;
+    if (cause === 'error')
+        document.querySelector('#unstarted .detail').textContent = String(error);
+    document.documentElement.classList.replace('starting', 'unstarted');
+}
+
+function started() {
+    document.getElementById('unstarted').remove();
+    document.documentElement.classList.remove('starting');
+}
+
+start().then(started, showUnstarted);

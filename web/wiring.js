@@ -56,6 +56,8 @@ export function connectBoard(core, board, view) {
             // A tool's button says whether its mode is on.
             if (c.toggle)
                 c.element.setAttribute('aria-pressed', value ? 'true' : 'false');
+            // Where bold alone does not show it: forced colours mark it too.
+            c.element.classList.toggle('on', !!value);
         }
         // A label that stays hidden takes its text and place once it is
         // shown: placed now, a value sized to its text would be measured,

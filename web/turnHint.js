@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 The Quintora authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A phone held upright shows the board at half size and cut at its right:
+// where turning it would show the board whole, or more of it, a small bar at
+// the top of the screen says so until it is turned.
+
+import { designTable } from './designTable.js';
+import { boardGeometry } from './layout.js';
+
+const TurnText = '横向きにすると盤全体が表示されます';
+
+// How much of the board a viewport of w x h CSS pixels shows, without
+// scrolling, at the scale the board takes there: 1 where it fits.
+export function shownPart(w, h) {
+    const { s } = boardGeometry(w, h);
+    return Math.min(1, w / (designTable.width * s)) * Math.min(1, h / (designTable.height * s));
+}
+
+// Upright, cut, and showing more of the board when turned.
+export function turningShowsMore(w, h) {
+    return h > w && shownPart(w, h) < 1 && shownPart(h, w) > shownPart(w, h);
+}
+
+// The bar, in `parent`; its update() takes the viewport's size. It says
+// nothing where the pointer is a mouse: a desktop's window is not turned.
+export function createTurnHint(parent) {
+    const bar = document.createElement('div');
+    bar.className = 'turn-hint';
+    // Polite: said once it appears, not over what is being said.
+    bar.setAttribute('role', 'status');
+    parent.append(bar);
+    const touch = matchMedia('(pointer: coarse)');
+    let size = [0, 0];
+    const update = (w = size[0], h = size[1]) => {
+        size = [w, h];
+        const text = touch.matches && turningShowsMore(w, h) ? TurnText : '';
+        if (bar.textContent !== text)
+            bar.textContent = text;
+    };
+    touch.addEventListener('change', () => update());
+    return { update };
+}
