@@ -6,10 +6,14 @@
 // WebKit showed wrong.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { boardFile, boardUrl, canvasDesign, canvasPoint, designRect, layoutFor, noBoard, sectorProbe } from './lib/board.mjs';
 import { start } from './lib/engine-webkit.mjs';
 import { pixel } from './lib/png.mjs';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const inputPage = pathToFileURL(join(dirname(fileURLToPath(import.meta.url)), 'fixtures/input.html')).href;
 
 const yellow = [255, 255, 0];
 const white = [255, 255, 255];
@@ -96,6 +100,55 @@ describe('webkit', { skip: noBoard }, () => {
         await tab.keyUp('Shift');
         assert.equal(await tab.evaluate(() => document.activeElement.id), 'gamen');
         assert.notEqual(await imageHash(tab), first, 'the keys changed nothing');
+        await tab.close();
+    });
+
+    // A button pressed or released while another is held arrives as a move
+    // with that button, as Pointer Events have it: the driver's own actions
+    // lose such a release.
+    test('the mouse: a drag move by move, a right click in the middle of it', async () => {
+        const tab = await engines.get(1).open(inputPage);
+        // The events as dispatched, not as coalesced.
+        await tab.evaluate(() => {
+            window.seen = [];
+            for (const type of ['pointerdown', 'pointermove', 'pointerup']) {
+                addEventListener(type, (e) => window.seen.push([type, e.clientX, e.clientY, e.button, e.buttons, e.pointerType]));
+            }
+        });
+        await tab.mouse('move', [100, 200]);
+        await tab.mouse('down', [100, 200]);
+        await tab.mouse('move', [110, 205]);
+        await tab.mouse('down', [110, 205], { button: 'right' });
+        await tab.mouse('up', [110, 205], { button: 'right' });
+        await tab.mouse('move', [120, 210]);
+        await tab.mouse('up', [120, 210]);
+        const log = await tab.evaluate(() => window.seen);
+        // A plain move's button is -1 in the standard but 0 in WebKit after
+        // a second button was used; it is not compared.
+        assert.deepEqual(log.slice(log.findIndex(([type]) => type === 'pointerdown'))
+            .map(([type, x, y, button, buttons, kind]) => [type, x, y, type === 'pointermove' && button !== 2 ? 'any' : button, buttons, kind]), [
+            ['pointerdown', 100, 200, 0, 1, 'mouse'],
+            ['pointermove', 110, 205, 'any', 1, 'mouse'],
+            ['pointermove', 110, 205, 2, 3, 'mouse'],
+            ['pointermove', 110, 205, 2, 1, 'mouse'],
+            ['pointermove', 120, 210, 'any', 1, 'mouse'],
+            ['pointerup', 120, 210, 0, 0, 'mouse'],
+        ]);
+        await tab.close();
+    });
+
+    test('typed text reaches the name field, a character outside the BMP too', async () => {
+        const tab = await openBoard();
+        const print = await tab.evaluate(() => {
+            const r = [...document.querySelectorAll('button')].find((b) => b.textContent === '印刷').getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2];
+        });
+        await tab.mouse('down', print);
+        await tab.mouse('up', print);
+        const field = () => tab.evaluate(() => document.activeElement?.id === 'name-dialog-field' && document.activeElement.value);
+        for (const end = Date.now() + 10_000; await field() === false && Date.now() < end;) await tab.evaluate(() => new Promise(requestAnimationFrame));
+        await tab.type('𠮷田 花子');
+        assert.equal(await field(), '𠮷田 花子');
         await tab.close();
     });
 

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's WebKitGTK, the engine of Safari, as the browser tests drive it:
 // WebKitWebDriver (a W3C WebDriver server) running WebKitGTK's MiniBrowser
-// on a private X server, since MiniBrowser has no headless mode. Input goes
-// through the driver's actions, which WebKit turns into real input events;
-// pixels come from the driver's screenshot of the web view.
-import { execFileSync, spawn } from 'node:child_process';
+// on a private X server, since MiniBrowser has no headless mode. The driver
+// loads pages, runs scripts and takes screenshots of the web view. The mouse
+// and the keys are the X server's own (XTest, through xdotool), as a real
+// mouse and keyboard give them: the driver's actions lose a button that is
+// released while another is held, and WebKit then keeps it held.
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -38,24 +40,24 @@ const cannot = {
         + 'ephemeral, for which WebKit passes no console message on, not even to standard output',
 };
 
-// What a key's KeyboardEvent.key name is to WebDriver: named keys are code
-// points of its own; a printable key is itself.
-const keyCodes = {
-    Unidentified: '\uE000', Cancel: '\uE001', Help: '\uE002', Backspace: '\uE003', Tab: '\uE004', Clear: '\uE005',
-    Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A', Pause: '\uE00B', Escape: '\uE00C',
-    ' ': ' ', PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012',
-    ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Insert: '\uE016', Delete: '\uE017',
-    Meta: '\uE03D',
+// A KeyboardEvent.key name as an X keysym: named keys by their X names, a
+// printable key by itself or, past the letters and digits, by its code point.
+const keysyms = {
+    ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Return', Escape: 'Escape',
+    Tab: 'Tab', Backspace: 'BackSpace', Delete: 'Delete', Insert: 'Insert', Home: 'Home', End: 'End',
+    PageUp: 'Prior', PageDown: 'Next', Shift: 'Shift_L', Control: 'Control_L', Alt: 'Alt_L', Meta: 'Super_L',
+    ' ': 'space',
 };
-for (let n = 1; n <= 12; n++) keyCodes[`F${n}`] = String.fromCharCode(0xE031 + n - 1);
+for (let n = 1; n <= 12; n++) keysyms[`F${n}`] = `F${n}`;
 
-function keyValue(key) {
-    if (key in keyCodes) return keyCodes[key];
-    if ([...key].length === 1) return key;
-    throw new Error(`no WebDriver key for ${JSON.stringify(key)}`);
+function keysym(key) {
+    if (key in keysyms) return keysyms[key];
+    const chars = [...key];
+    if (chars.length !== 1) throw new Error(`no X key for ${JSON.stringify(key)}`);
+    return /^[A-Za-z0-9]$/.test(key) ? key : `U${key.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
 }
 
-const buttons = { left: 0, middle: 1, right: 2 };
+const buttons = { left: 1, middle: 2, right: 3 };
 
 function freePort() {
     return new Promise((resolve, reject) => {
@@ -87,12 +89,25 @@ async function stop(child) {
     clearTimeout(late);
 }
 
-// A private X server as large as the largest window at the highest ratio
-// the tests ask for; its display number is what it writes on descriptor 3.
-async function startX() {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '3840x2400x24', '-nolisten', 'tcp'], {
+// Every process this module started and has not ended yet, ended with node
+// should a test end it early.
+const running = new Set();
+process.on('exit', () => {
+    for (const child of running) child.kill('SIGKILL');
+});
+
+function track(child) {
+    running.add(child);
+    child.once('exit', () => running.delete(child));
+    return child;
+}
+
+// A private X server of this size; its display number is what it writes on
+// descriptor 3.
+async function startX(width, height) {
+    const xvfb = track(spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
         stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-    });
+    }));
     let log = '';
     xvfb.stderr.on('data', (d) => { log += d; });
     const display = await new Promise((resolve, reject) => {
@@ -109,24 +124,25 @@ async function startX() {
 
 // One WebDriver server and its one session: the browser it starts.
 class Session {
-    static async start(engine, ratio) {
+    static async start({ browser, home, display, ratio }) {
         const port = await freePort();
         const env = {
             ...process.env,
-            DISPLAY: engine.display,
+            DISPLAY: display,
             GDK_BACKEND: 'x11',
             GDK_SCALE: String(ratio),
             GDK_DPI_SCALE: '1',
-            HOME: engine.home,
-            XDG_CONFIG_HOME: join(engine.home, 'config'),
-            XDG_CACHE_HOME: join(engine.home, 'cache'),
-            XDG_DATA_HOME: join(engine.home, 'data'),
+            GTK_IM_MODULE: 'gtk-im-context-simple',
+            HOME: home,
+            XDG_CONFIG_HOME: join(home, 'config'),
+            XDG_CACHE_HOME: join(home, 'cache'),
+            XDG_DATA_HOME: join(home, 'data'),
             // No session bus and no accessibility bus to look for: looking
             // can hang a start on a loaded machine, and nothing here needs them.
-            DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(engine.home, 'no-session-bus')}`,
+            DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home, 'no-session-bus')}`,
             NO_AT_BRIDGE: '1',
         };
-        const driver = spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+        const driver = track(spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
         let log = '';
         driver.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
         const failed = new Promise((resolve, reject) => {
@@ -143,7 +159,7 @@ class Session {
             const created = await session.call('POST', '/session', {
                 capabilities: {
                     alwaysMatch: {
-                        'webkitgtk:browserOptions': { binary: engine.browser, args: ['--automation'] },
+                        'webkitgtk:browserOptions': { binary: browser, args: ['--automation'] },
                         timeouts: { script: 120_000, pageLoad: 120_000, implicit: 0 },
                     },
                 },
@@ -188,6 +204,11 @@ class Session {
         return this.call('POST', this.path + path, body);
     }
 
+    script(source, ...args) {
+        return this.run('/execute/sync', { script: source, args });
+    }
+
+    // The browser goes with its session; should it not, with the driver.
     async end() {
         if (this.path) await this.call('DELETE', this.path).catch(() => {});
         this.path = null;
@@ -203,10 +224,34 @@ Promise.resolve().then(() => (0, eval)('(' + source + ')')(...args))
     .then((value) => done({ value: value === undefined ? null : value }),
           (error) => done({ error: error instanceof Error ? error + '\\n' + error.stack : String(error) }));`;
 
+// How many input events the page has seen: X input reaches the page in
+// its own time, and a call after it must find it there. Counted in the
+// capture phase at the window, so that nothing the page does hides one.
+const seen = `return (globalThis.__quintoraInputSeen ??= (() => {
+    const seen = { count: 0 };
+    for (const type of ['pointermove', 'pointerdown', 'pointerup', 'mousemove', 'mousedown', 'mouseup', 'keydown', 'keyup'])
+        addEventListener(type, () => { seen.count++; }, { capture: true, passive: true });
+    return seen;
+})()).count`;
+
+// The page's viewport at this window size, in CSS pixels, and the window's.
+const measure = 'return [innerWidth, innerHeight, outerWidth, outerHeight]';
+
+// Where the last pointer move the page saw was, in CSS pixels.
+const lastMove = `return (globalThis.__quintoraLastMove ??= (() => {
+    const at = { x: null, y: null };
+    addEventListener('pointermove', (e) => { at.x = e.clientX; at.y = e.clientY; }, { capture: true, passive: true });
+    return at;
+})())`;
+
 class Tab {
-    constructor(session) {
+    constructor({ session, x, ratio }) {
         this.session = session;
+        this.x = x;
+        this.ratio = ratio;
+        // Where the pointer is on the X screen, and the viewport's corner there.
         this.at = null;
+        this.origin = [0, 0];
     }
 
     async evaluate(fn, ...args) {
@@ -219,80 +264,90 @@ class Tab {
         return decodePng(Buffer.from(await this.session.call('GET', `${this.session.path}/screenshot`), 'base64'));
     }
 
-    // The driver keeps which buttons are held from one call to the next. A
-    // press or release goes where the pointer is already; only a new place
-    // is a move first, so that no move comes with a press at the same place.
-    async mouse(type, [x, y], { button = 'left' } = {}) {
-        const place = [Math.round(x), Math.round(y)];
-        const actions = [];
-        if (type === 'move' || !this.at || place[0] !== this.at[0] || place[1] !== this.at[1]) {
-            actions.push({ type: 'pointerMove', x: place[0], y: place[1], origin: 'viewport', duration: 0 });
-        }
-        if (type === 'down') actions.push({ type: 'pointerDown', button: buttons[button] });
-        else if (type === 'up') actions.push({ type: 'pointerUp', button: buttons[button] });
-        else if (type !== 'move') throw new Error(`no mouse event ${type}`);
-        await this.session.run('/actions', {
-            actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
+    xdotool(...args) {
+        return new Promise((resolve, reject) => {
+            execFile('xdotool', args.map(String), { env: { ...process.env, DISPLAY: this.x.display } }, (error) => {
+                if (error) reject(error);
+                else resolve();
+            });
         });
-        this.at = place;
     }
 
-    async keys(actions) {
-        await this.session.run('/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+    // Sends one X input and waits until the page has seen this many more
+    // events, or a while, should the page have gone (a reload) or the
+    // input have reached none (a key with no element to take it).
+    async input(events, ...args) {
+        const before = await this.session.script(seen);
+        await this.xdotool(...args);
+        const end = Date.now() + 2000;
+        while (await this.session.script(seen) < before + events && Date.now() < end) await pause(5);
+    }
+
+    // The X server keeps which buttons are held. A press or release goes
+    // where the pointer is already; only a new place is a move first.
+    async mouse(type, [x, y], { button = 'left' } = {}) {
+        if (!(type in { down: 1, up: 1, move: 1 })) throw new Error(`no mouse event ${type}`);
+        if (!(button in buttons)) throw new Error(`no mouse button ${button}`);
+        const place = [this.origin[0] + Math.floor(x * this.ratio), this.origin[1] + Math.floor(y * this.ratio)];
+        if (!this.at || place[0] !== this.at[0] || place[1] !== this.at[1]) {
+            await this.input(1, 'mousemove', ...place);
+            this.at = place;
+        }
+        if (type === 'down') await this.input(1, 'mousedown', buttons[button]);
+        else if (type === 'up') await this.input(1, 'mouseup', buttons[button]);
     }
 
     key(key) {
-        const value = keyValue(key);
-        return this.keys([{ type: 'keyDown', value }, { type: 'keyUp', value }]);
+        return this.input(2, 'key', keysym(key));
     }
 
     keyDown(key) {
-        return this.keys([{ type: 'keyDown', value: keyValue(key) }]);
+        return this.input(1, 'keydown', keysym(key));
     }
 
     keyUp(key) {
-        return this.keys([{ type: 'keyUp', value: keyValue(key) }]);
+        return this.input(1, 'keyup', keysym(key));
     }
 
+    // Key by key, each once the page has seen the one before: a character
+    // with no key of its own is given a key for the time it is typed. The
+    // driver's own typing loses characters outside the BMP.
     async type(text) {
-        const active = await this.session.call('GET', `${this.session.path}/element/active`);
-        const id = Object.values(active)[0];
-        await this.session.run(`/element/${id}/value`, { text });
+        for (const char of text) await this.key(char === '\n' ? 'Enter' : char === '\t' ? 'Tab' : char);
     }
 
     async close() {
         await this.session.end();
+        await stop(this.x.xvfb);
     }
 }
 
-// The page's viewport at this window size, in CSS pixels.
-const measure = `return [innerWidth, innerHeight, document.documentElement.clientWidth, document.documentElement.clientHeight]`;
-
 export async function start({ ratio = 1 } = {}) {
-    const dir = mkdtempSync(join(tmpdir(), 'quintora-webkit-'));
-    let x;
-    try {
-        x = await startX();
-    } catch (error) {
-        rmSync(dir, { recursive: true, force: true });
-        throw error;
-    }
+    const home = mkdtempSync(join(tmpdir(), 'quintora-webkit-'));
+    const browser = browserPath();
     const tabs = new Set();
     const engine = {
         name: 'webkit',
         cannot,
         ratio,
-        display: x.display,
-        home: dir,
-        browser: browserPath(),
 
-        // Each tab is a browser of its own: a WebDriver server and its one
-        // session, whose MiniBrowser has one window. The ratio is the
-        // browser's screen's (GDK_SCALE), so any ratio can be had in any
-        // tab; with none asked for, the engine's own.
+        // Each tab is a browser of its own on an X server of its own: a
+        // WebDriver server and its one session, whose MiniBrowser has one
+        // window, and a pointer and a keyboard that no other tab shares.
+        // The ratio is the browser's screen's (GDK_SCALE), so any ratio can
+        // be had in any tab; with none asked for, the engine's own.
         async open(url, { width = 917, height = 687, ratio: tabRatio = ratio } = {}) {
-            const session = await Session.start(engine, tabRatio);
-            const tab = new Tab(session);
+            // Room for the window's toolbar, and beyond the window for the
+            // pointer to rest outside the page.
+            const x = await startX(Math.ceil((width + 64) * tabRatio), Math.ceil((height + 256) * tabRatio));
+            let session;
+            try {
+                session = await Session.start({ browser, home, display: x.display, ratio: tabRatio });
+            } catch (error) {
+                await stop(x.xvfb);
+                throw error;
+            }
+            const tab = new Tab({ session, x, ratio: tabRatio });
             tabs.add(tab);
             const close = tab.close.bind(tab);
             tab.close = async () => {
@@ -301,16 +356,29 @@ export async function start({ ratio = 1 } = {}) {
             };
             try {
                 await session.run('/url', { url: 'about:blank' });
-                // The window holds the toolbar and the web view: the web
+                // The window holds the toolbar above the web view: the web
                 // view is sized by the window less what the toolbar takes.
-                let rect = { width, height };
+                let rect = { x: 0, y: 0, width, height };
+                let outer;
                 for (let tries = 0; ; tries++) {
                     await session.run('/window/rect', rect);
-                    const [w, h] = await session.run('/execute/sync', { script: measure, args: [] });
+                    const [w, h, ow, oh] = await session.script(measure);
+                    outer = [ow, oh];
                     if (w === width && h === height) break;
                     if (tries === 4) throw new Error(`the viewport is ${w} × ${h}, not ${width} × ${height}`);
-                    rect = { width: rect.width + width - w, height: rect.height + height - h };
+                    rect = { ...rect, width: rect.width + width - w, height: rect.height + height - h };
                 }
+                // The viewport's corner on the X screen, from where the page
+                // sees a move to a place inside it.
+                await session.script(lastMove);
+                const probe = [Math.floor(width / 2 * tabRatio), Math.floor((outer[1] - height + height / 2) * tabRatio)];
+                await tab.input(1, 'mousemove', ...probe);
+                const seenAt = await session.script(lastMove);
+                if (seenAt.x === null) throw new Error('the page saw no move of the X pointer');
+                tab.origin = [probe[0] - Math.round(seenAt.x * tabRatio), probe[1] - Math.round(seenAt.y * tabRatio)];
+                // The pointer rests outside the window, and the keys go to it.
+                await tab.xdotool('mousemove', Math.ceil((width + 64) * tabRatio) - 1, Math.ceil((height + 256) * tabRatio) - 1);
+                await tab.xdotool('search', '--onlyvisible', '--class', 'MiniBrowser', 'windowfocus', '--sync');
                 await session.run('/url', { url });
             } catch (error) {
                 await tab.close();
@@ -321,8 +389,7 @@ export async function start({ ratio = 1 } = {}) {
 
         async close() {
             for (const tab of [...tabs]) await tab.close();
-            await stop(x.xvfb);
-            rmSync(dir, { recursive: true, force: true });
+            rmSync(home, { recursive: true, force: true });
         },
     };
     return engine;
