@@ -16,6 +16,8 @@ packages=(
     lintian appstream reuse
     emscripten fonttools python3-brotli
     chromium
+    # WebKitGTK's WebDriver server, and with it the library's MiniBrowser.
+    webkit2gtk-driver
 )
 # The browser tests' driver runs on node; a node from elsewhere brings its own npm.
 command -v npm >/dev/null || packages+=(nodejs npm)

@@ -17,6 +17,12 @@ const FixedSizeLabels = new Set(['Label6']);
 // The angle rows' captions, coloured as the sectors they name: the colour
 // keeps its meaning where the system's colours replace the others.
 const SectorCaptions = new Set(['Label3']);
+// The vertices' letters, which the board moves. A glyph's ink may pass its
+// advance (Ａ's serifs do, by a pixel), and an engine may repaint only what
+// it takes for a letter's box where the letter was: a shadow of no colour
+// this part of its em wide gives the box room for all its ink.
+const MovedLabels = new Set(['Label2']);
+const InkRoom = 1 / 8;
 // Faces the form names that the page carries under the same names.
 const FallbackFaces = ', sans-serif';
 
@@ -208,6 +214,11 @@ function place(board, c) {
         // Where the room above and below is odd, the desktop puts the spare pixel below.
         c.input.style.marginTop = `${markTop(r.height, parseInt(side, 10))}px`;
         c.element.style.gap = `${Math.max(1, Math.round(ChoiceMark.gap * s))}px`;
+    }
+    if (MovedLabels.has(c.entry.array)) {
+        // In whole device pixels, as the letter's box is.
+        const ratio = board.ratio ?? 1;
+        style.boxShadow = `0 0 0 ${Math.ceil(fontPoints(c.entry, s) * 4 / 3 * InkRoom * ratio) / ratio}px transparent`;
     }
     // Last: a letter's layer is measured in its font.
     position(board, c);
