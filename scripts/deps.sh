@@ -15,7 +15,7 @@ packages=(
     libbenchmark-dev libgtest-dev python3
     lintian appstream reuse
     emscripten fonttools python3-brotli
-    chromium
+    chromium firefox-esr
 )
 # The browser tests' driver runs on node; a node from elsewhere brings its own npm.
 command -v npm >/dev/null || packages+=(nodejs npm)
