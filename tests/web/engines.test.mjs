@@ -38,7 +38,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import {
     boardFile, boardUrl, canvasBox, canvasDesign, canvasPoint, compareWithDesktop, describe as account, designCentre,
     desktopAfterDrag, desktopScreenshot, keep, layoutFor, lessonFile, lessonSteps, mouseButtons, noBoard, replay, sectorProbe,
@@ -48,6 +48,7 @@ import { pixel } from './lib/png.mjs';
 import { expectImage, mouseClick, mouseDrag, nextFrame, waitForScreenshot, waitInPage } from './lib/tab.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
+const fixture = (name) => pathToFileURL(join(here, 'fixtures', name)).href;
 const engineNames = ['chromium', 'firefox', 'webkit'];
 const chosen = (process.env.QUINTORA_WEB_ENGINES ?? engineNames.join(' ')).split(/[\s,]+/).filter(Boolean);
 
@@ -135,7 +136,47 @@ describe('in every engine', { concurrency: true }, () => {
                 return !!reason;
             };
 
-            test('loads from file:// with no console error', ready, async (t) => {
+            // The instruments first, on small pages of their own: a test below
+        // must not pass because an error went unheard or an input was not
+        // the real one.
+        test('the tab hears a console error and an uncaught exception', ready, async (t) => {
+            if (lacks(t, 'consoleErrors')) return;
+            const tab = await engine.open(fixture('errors.html'));
+            await waitInPage(tab, () => window.thrown, [], { what: 'the exception thrown' });
+            await nextFrame(tab);
+            assert.equal(tab.consoleErrors.length, 2, JSON.stringify(tab.consoleErrors));
+            assert.match(tab.consoleErrors.join('\n'), /an error on the console/);
+            assert.match(tab.consoleErrors.join('\n'), /an uncaught exception/);
+            await tab.close();
+        });
+
+        // As Pointer Events give a second button pressed during a drag: a
+        // move with that button and both held, then a move as it is let go.
+        test('the tab\'s mouse: a drag move by move with its button held, a right press and release amid it', ready, async () => {
+            const tab = await engine.open(fixture('input.html'));
+            await tab.mouse('move', [100, 200]);
+            await tab.mouse('down', [100, 200]);
+            await tab.mouse('move', [110, 205]);
+            await tab.mouse('down', [110, 205], { button: 'right' });
+            await tab.mouse('move', [120, 210]);
+            await tab.mouse('up', [120, 210], { button: 'right' });
+            await tab.mouse('move', [130, 215]);
+            await tab.mouse('up', [130, 215]);
+            const log = await tab.evaluate(() => window.log);
+            const pressed = log.slice(log.findIndex((e) => e.type === 'pointerdown'));
+            assert.deepEqual(pressed.map(({ type, x, y, button, buttons, kind }) => [type, x, y, button, buttons, kind]), [
+                ['pointerdown', 100, 200, 0, 1, 'mouse'],
+                ['pointermove', 110, 205, -1, 1, 'mouse'],
+                ['pointermove', 110, 205, 2, 3, 'mouse'],
+                ['pointermove', 120, 210, -1, 3, 'mouse'],
+                ['pointermove', 120, 210, 2, 1, 'mouse'],
+                ['pointermove', 130, 215, -1, 1, 'mouse'],
+                ['pointerup', 130, 215, 0, 0, 'mouse'],
+            ]);
+            await tab.close();
+        });
+
+        test('loads from file:// with no console error', ready, async (t) => {
                 if (lacks(t, 'consoleErrors')) return;
                 const { tab, layout } = await openBoard(engine);
                 // A drag too, so that what the page does on input is heard as well.
