@@ -176,6 +176,27 @@ describe('in every engine', { concurrency: true }, () => {
             await tab.close();
         });
 
+        // As a screen of that ratio lays it out: an edge between CSS pixels
+        // that falls on a device pixel's edge is hard.
+        test('the tab\'s screenshot at ratio 1.25: device pixels, a box between CSS pixels with hard edges', ready, async (t) => {
+            if (lacks(t, 'ratio')) return;
+            const screen = await (await import(module)).start({ ratio: 1.25 });
+            try {
+                const tab = await screen.open(fixture('input.html'), { ratio: 1.25 });
+                const image = await tab.screenshot();
+                // 858.75 device pixels high: one engine rounds, another cuts.
+                assert.ok(Math.abs(image.width - 917 * 1.25) < 1 && Math.abs(image.height - 687 * 1.25) < 1, `${image.width} × ${image.height}`);
+                const red = [255, 0, 0], white = [255, 255, 255];
+                // The box covers device pixels 126 to 135 across and 11 to 20 down.
+                const expected = [[125, 15, white], [126, 15, red], [135, 15, red], [136, 15, white],
+                    [130, 10, white], [130, 11, red], [130, 20, red], [130, 21, white]];
+                assert.deepEqual(expected.map(([x, y]) => pixel(image, x, y)), expected.map(([, , c]) => c));
+                await tab.close();
+            } finally {
+                await screen.close();
+            }
+        });
+
         test('loads from file:// with no console error', ready, async (t) => {
                 if (lacks(t, 'consoleErrors')) return;
                 const { tab, layout } = await openBoard(engine);
