@@ -117,7 +117,7 @@ async function giveName(tab, name) {
 describe('in every engine', { concurrency: true }, () => {
     for (const name of engineNames.filter((n) => chosen.includes(n))) {
         const module = join(here, 'lib', `engine-${name}.mjs`);
-        const absent = noBoard || (!existsSync(module) && `there is no engine module lib/engine-${name}.mjs yet`);
+        const absent = noBoard || (!existsSync(module) && `there is no engine module lib/engine-${name}.mjs`);
         const ready = { skip: absent };
         describe(name, { concurrency: 1 }, () => {
             let engine;
@@ -218,7 +218,9 @@ describe('in every engine', { concurrency: true }, () => {
             });
 
             test('a mouse drag of B to (400, 500): the native core\'s image, the desktop\'s canvas outside the letters\' glyphs', ready, async () => {
+                // Made meanwhile; a failure is told where it is awaited.
                 const desktop = desktopAfterDrag([150, 500], [400, 500]);
+                desktop.catch(() => {});
                 const { tab, layout } = await openBoard(engine);
                 // In whole pixels, as the desktop's drag and every driver have them.
                 const xs = Array.from({ length: 21 }, (_, i) => 150 + Math.floor(i * 250 / 20));
