@@ -27,6 +27,11 @@
 //   key(key), keyDown(key), keyUp(key)
 //                          real keys by KeyboardEvent.key names
 //   type(text)             text typed into the focused element
+//   touch(type, fingers)   (capability 'touch') real touch input: 'start' puts
+//                          down the fingers not yet down, 'move' moves them
+//                          all at once, 'end' lifts those not listed;
+//                          fingers are those down after it, { id, x, y } in
+//                          CSS pixels of the viewport
 //   consoleErrors          the console errors and uncaught exceptions so far
 //   pdf({ paper = 'A4' })  (capability 'print') the page printed to PDF with
 //                          the browser's default settings on that paper ('A4'
@@ -89,6 +94,16 @@ const labelBoxes = (tab) => tab.evaluate(() => {
         return [Math.floor(r.left - canvas.left), Math.floor(r.top - canvas.top), Math.ceil(r.right - canvas.left), Math.ceil(r.bottom - canvas.top)];
     });
 });
+
+// The canvas's pixels at 917 × 687 and ratio 1, row after row.
+function cropCanvas(image) {
+    const rows = [];
+    for (let y = canvasDesign.y; y < canvasDesign.y + canvasDesign.height; y++) {
+        const at = (y * image.width + canvasDesign.x) * 4;
+        rows.push(Buffer.from(image.data.subarray(at, at + canvasDesign.width * 4)));
+    }
+    return Buffer.concat(rows);
+}
 
 async function tabToTheCanvas(tab) {
     for (let i = 0; i < 40; i++) {
@@ -173,6 +188,25 @@ describe('in every engine', { concurrency: true }, () => {
                 ['pointermove', 130, 215, -1, 1, 'mouse'],
                 ['pointerup', 130, 215, 0, 0, 'mouse'],
             ]);
+            await tab.close();
+        });
+
+        test('the tab\'s fingers: five touch pointers, each with its own moves', ready, async (t) => {
+            if (lacks(t, 'touch')) return;
+            const tab = await engine.open(fixture('input.html'));
+            const fingers = [0, 1, 2, 3, 4].map((id) => ({ id, x: 100 + id * 120, y: 300 }));
+            for (let n = 1; n <= 5; n++) await tab.touch('start', fingers.slice(0, n));
+            for (let step = 1; step <= 3; step++) await tab.touch('move', fingers.map((f) => ({ ...f, y: f.y + step * 10 })));
+            await tab.touch('end', []);
+            const log = await tab.evaluate(() => window.log);
+            const ids = [...new Set(log.map((e) => e.id))];
+            assert.equal(ids.length, 5);
+            assert.ok(log.every((e) => e.kind === 'touch'));
+            for (const [k, id] of ids.entries()) {
+                const own = log.filter((e) => e.id === id);
+                assert.deepEqual(own.map((e) => [e.type, e.x, e.y]), [['pointerdown', 300, 300], ['pointermove', 300, 310], ['pointermove', 300, 320],
+                    ['pointermove', 300, 330], ['pointerup', 300, 330]].map(([type, , y]) => [type, 100 + k * 120, y]));
+            }
             await tab.close();
         });
 
@@ -286,7 +320,37 @@ describe('in every engine', { concurrency: true }, () => {
                 await tab.close();
             });
 
-            // Every device pixel shows the one canvas pixel it lies in, away from
+            // Two fingers on two vertices, moving at once, leave the board as the
+        // same moves made one vertex after another with the mouse do.
+        test('two fingers drag two vertices at once, as the mouse drags them one after another', ready, async (t) => {
+            if (lacks(t, 'touch')) return;
+            const steps = 10;
+            const moves = { A: [[400, 100], [50, 100]], C: [[600, 200], [-50, 50]] };
+            const along = ([[x, y], [dx, dy]], i) => [x + dx * i / steps, y + dy * i / steps];
+            const mouse = await openBoard(engine);
+            for (const move of Object.values(moves)) {
+                await mouseDrag(mouse.tab, Array.from({ length: steps + 1 }, (_, i) => canvasPoint(mouse.layout, ...along(move, i))));
+            }
+            const want = await mouse.tab.evaluate(() => globalThis.quintoraBoard.imageHash());
+            await nextFrame(mouse.tab);
+            const shown = cropCanvas(await mouse.tab.screenshot());
+            await mouse.tab.close();
+
+            const { tab, layout } = await openBoard(engine);
+            const fingers = (i) => Object.values(moves).map((move, id) => {
+                const [x, y] = canvasPoint(layout, ...along(move, i));
+                return { id, x, y };
+            });
+            for (let n = 1; n <= 2; n++) await tab.touch('start', fingers(0).slice(0, n));
+            for (let i = 1; i <= steps; i++) await tab.touch('move', fingers(i));
+            await tab.touch('end', []);
+            await expectImage(tab, want, 'after the fingers', 'the mouse drags\' image');
+            await waitForScreenshot(tab, (image) => cropCanvas(image).equals(shown), { what: 'the canvas the mouse drags gave' })
+                .catch(() => assert.fail('the canvas after the fingers differs from the canvas after the same mouse drags'));
+            await tab.close();
+        });
+
+        // Every device pixel shows the one canvas pixel it lies in, away from
             // the sides and letters, which are drawn at the screen's resolution.
             test('the canvas pixels are exact 2 × 2 blocks at ratio 2', ready, async (t) => {
                 if (lacks(t, 'ratio')) return;

@@ -3,7 +3,7 @@
 // Debian's Chromium as one of the engines the page is tried in, over the
 // DevTools protocol (browser.mjs): its input events, its screenshots and its
 // print to PDF.
-import { cdp, screenshot, setViewport, startBrowser } from './browser.mjs';
+import { cdp, enableTouch, screenshot, setViewport, startBrowser, touch } from './browser.mjs';
 
 const kinds = { down: 'mousePressed', move: 'mouseMoved', up: 'mouseReleased' };
 const buttonBits = { left: 1, right: 2, middle: 4 };
@@ -40,6 +40,16 @@ class Tab {
         await (await cdp(this.page)).send('Input.dispatchMouseEvent', {
             type: kinds[type], x: point[0], y: point[1], button: shown, buttons: mask, clickCount: type === 'move' ? 0 : 1,
         });
+    }
+
+    // Fingers through the protocol's touch events, which list the fingers
+    // down after each; the page is told of a touch screen at the first.
+    async touch(type, fingers) {
+        if (!this.touchScreen) {
+            await enableTouch(this.page);
+            this.touchScreen = true;
+        }
+        await touch(this.page, { start: 'touchStart', move: 'touchMove', end: 'touchEnd' }[type], fingers);
     }
 
     key(key) {

@@ -61,6 +61,31 @@ class Tab {
         await this.context.performActions([{ ...pointer, actions }]);
     }
 
+    // Fingers as touch pointers of their own, each its own input source;
+    // `fingers` are those down after the event, each { id, x, y } in CSS
+    // pixels. 'start' puts the new ones down, 'move' moves them all at once,
+    // 'end' lifts those no longer listed.
+    async touch(type, fingers) {
+        this.fingers ??= new Map();
+        const source = (id, actions) => ({ type: 'pointer', id: `finger${id}`, parameters: { pointerType: 'touch' }, actions });
+        const sources = [];
+        if (type === 'end') {
+            const kept = new Set(fingers.map((f) => f.id));
+            for (const id of [...this.fingers.keys()].filter((id) => !kept.has(id))) {
+                sources.push(source(id, [{ type: 'pointerUp', button: 0 }]));
+                this.fingers.delete(id);
+            }
+        } else {
+            for (const { id, x, y } of fingers) {
+                const move = { type: 'pointerMove', x: Math.floor(x), y: Math.floor(y), origin: 'viewport' };
+                if (!this.fingers.has(id)) sources.push(source(id, [move, { type: 'pointerDown', button: 0 }]));
+                else if (type === 'move') sources.push(source(id, [move]));
+                this.fingers.set(id, true);
+            }
+        }
+        if (sources.length) await this.context.performActions(sources);
+    }
+
     key(key) {
         return this.page.keyboard.press(key);
     }

@@ -49,13 +49,14 @@ export async function waitForScreenshot(tab, condition, { timeout = 20_000, what
     }
 }
 
-// Waits until the page's core holds the image of this hash.
-export async function expectImage(tab, hash, what) {
+// Waits until the page's core holds the image of this hash, the native
+// core's unless said otherwise.
+export async function expectImage(tab, hash, what, whose = 'the native core\'s') {
     const read = () => tab.evaluate(() => globalThis.quintoraBoard?.imageHash() ?? null);
     const end = Date.now() + 5000;
     let got;
     while ((got = await read()) !== hash && Date.now() < end) await nextFrame(tab);
-    assert.equal(got, hash, `${what}: the page's image is ${got}, the native core's ${hash}`);
+    assert.equal(got, hash, `${what}: the page's image is ${got}, ${whose} ${hash}`);
 }
 
 // A press, moves and a release through a tab's real mouse input.
