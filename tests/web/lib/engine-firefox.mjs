@@ -18,8 +18,9 @@ export function firefoxPath() {
     throw new Error('no firefox-esr on PATH: scripts/deps.sh installs it');
 }
 
-// Paper sizes in centimetres, as the protocol takes them; margins are
-// Firefox's own default of half an inch.
+// Paper sizes in centimetres, as the protocol takes them. The margins are
+// Firefox's own default of half an inch, for which the page's @page margins
+// stand where it has them, as with "Default" margins in its dialog.
 const papers = { A4: [21.0, 29.7], Letter: [21.59, 27.94] };
 const defaultMargin = 1.27;
 
