@@ -3,7 +3,7 @@
 // Debian's Firefox ESR as one of the engines the page is tried in, headless,
 // driven by puppeteer-core over WebDriver BiDi: input as the protocol's
 // pointer and key actions, pixels from its screenshots, paper from its print.
-import { existsSync } from 'node:fs';
+import { existsSync, rmSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { decodePng } from './png.mjs';
@@ -144,6 +144,15 @@ export async function start() {
             await tab.page.goto(url, { waitUntil: 'load' });
             return tab;
         },
-        close: () => browser.close(),
+        // The profile goes even where the browser did not end as asked.
+        async close() {
+            const args = browser.process()?.spawnargs ?? [];
+            const profile = args[args.indexOf('--profile') + 1];
+            try {
+                await browser.close();
+            } finally {
+                if (args.includes('--profile') && profile) rmSync(profile, { recursive: true, force: true });
+            }
+        },
     };
 }
