@@ -15,7 +15,7 @@ packages=(
     libbenchmark-dev libgtest-dev python3
     lintian appstream reuse
     emscripten fonttools python3-brotli
-    chromium
+    chromium firefox-esr
     # WebKitGTK's WebDriver server, and with it the library's MiniBrowser.
     webkit2gtk-driver
 )

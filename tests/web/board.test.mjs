@@ -4,10 +4,8 @@
 // what its canvas shows beside the desktop's, and how it takes a mouse, the
 // keys, fingers and a print.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { basename, dirname, join } from 'node:path';
+import { existsSync } from 'node:fs';
+import { basename, dirname } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import {
@@ -16,10 +14,12 @@ import {
 } from './lib/browser.mjs';
 import {
     boardFile, boardUrl, canvasBox, canvasDesign, canvasPoint, colourCentre, compareWithDesktop, describe as account,
-    design, designCaption, designControls, designRect, desktopScreenshot, layoutFor, noBoard, ready, repo, sectorProbe,
+    design, designCaption, designCentre, designControls, designRect, desktopAfterDrag, desktopScreenshot, keep, layoutFor,
+    lessonFile, lessonSteps, mouseButtons, noBoard, ready, replay, sectorProbe,
 } from './lib/board.mjs';
-import { crop, decodePng, encodePng, pixel } from './lib/png.mjs';
-import { pdfInfo, pdfPixels, pdfText } from './lib/pdf.mjs';
+import { crop, pixel } from './lib/png.mjs';
+import { boardOnPaper, pdfInfo, pdfPixels, pdfText } from './lib/pdf.mjs';
+import { expectImage } from './lib/tab.mjs';
 import { serveFolder } from './lib/server.mjs';
 
 const yellow = [255, 255, 0];
@@ -46,14 +46,6 @@ after(async () => {
     for (const screen of screens.values()) await (await screen).close();
     await server?.close();
 });
-
-// QUINTORA_WEB_SHOTS names a folder for the pictures of a failing comparison.
-function keep(name, image) {
-    const dir = process.env.QUINTORA_WEB_SHOTS;
-    if (!dir || !image) return;
-    mkdirSync(dir, { recursive: true });
-    writeFileSync(join(dir, `${name}.png`), encodePng(image));
-}
 
 // The board at a viewport size, once its canvas shows the sector at A.
 async function openBoard({ width = 917, height = 687, ratio = 1, touch = false, url = boardUrl } = {}) {
@@ -110,24 +102,9 @@ describe('the page alone', () => {
     });
 });
 
-// The desktop program's window after a drag, made by the desktop build
-// (QUINTORA_DESKTOP names another).
-function desktopAfterDrag(from, to) {
-    const program = process.env.QUINTORA_DESKTOP ?? join(repo, 'build/quintora');
-    if (!existsSync(program)) throw new Error(`no desktop board at ${program}: scripts/build.sh build makes it`);
-    const dir = mkdtempSync(join(tmpdir(), 'quintora-desktop-'));
-    try {
-        const out = join(dir, 'window.png');
-        execFileSync('bash', [join(repo, 'tests/web/desktop-window.sh'), program, out, ...from, ...to].map(String), { stdio: 'inherit' });
-        return decodePng(readFileSync(out));
-    } finally {
-        rmSync(dir, { recursive: true, force: true });
-    }
-}
-
 describe('what the user sees', () => {
     test('after a drag of B to (400, 500) the canvas is the desktop\'s', ready, async () => {
-        const desktop = desktopAfterDrag([150, 500], [400, 500]);
+        const desktop = await desktopAfterDrag([150, 500], [400, 500]);
         const { page, layout } = await openBoard();
         const path = Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 150 + i * 12.5, 500));
         await mouseDrag(page, path);
@@ -278,11 +255,7 @@ describe('what the user sees', () => {
 
     // Where the sector at A lies on the desktop after a drag of A from
     // (400, 100) to (500, 300), made once for every size.
-    let draggedA;
-    const desktopCentre = () => {
-        draggedA ??= colourCentre(desktopAfterDrag([400, 100], [500, 300]), { scale: 1, left: 0, top: 0 }, 1, yellow);
-        return draggedA;
-    };
+    const desktopCentre = async () => colourCentre(await desktopAfterDrag([400, 100], [500, 300]), { scale: 1, left: 0, top: 0 }, 1, yellow);
     const dragSizes = [
         { name: '917 × 687', width: 917, height: 687, ratio: 1 },
         { name: 's = 2', width: 1834, height: 1374, ratio: 1 },
@@ -292,7 +265,7 @@ describe('what the user sees', () => {
     ];
     for (const size of dragSizes) {
         test(`a drag lands under the pointer: ${size.name}`, ready, async () => {
-            const want = desktopCentre();
+            const want = await desktopCentre();
             const { page, layout } = await openBoard(size);
             const path = Array.from({ length: 21 }, (_, i) => canvasPoint(layout, 400 + i * 5, 100 + i * 10));
             await mouseDrag(page, path);
@@ -307,41 +280,6 @@ describe('what the user sees', () => {
         });
     }
 });
-
-// The native core's image hash after each action of a script (the replay
-// tool's format), given as a file or as its lines.
-function replay(script) {
-    const program = process.env.QUINTORA_REPLAY ?? join(repo, 'build/tests/core/replay');
-    if (!existsSync(program)) throw new Error(`no replay tool at ${program}: scripts/build.sh build makes it`);
-    if (Array.isArray(script)) {
-        const dir = mkdtempSync(join(tmpdir(), 'quintora-replay-'));
-        try {
-            writeFileSync(join(dir, 'script.txt'), script.join('\n') + '\n');
-            return replay(join(dir, 'script.txt'));
-        } finally {
-            rmSync(dir, { recursive: true, force: true });
-        }
-    }
-    return execFileSync(program, [script], { encoding: 'utf8' }).trim().split('\n');
-}
-
-// Waits until the page's core holds the image of this hash.
-async function expectImage(page, hash, what) {
-    try {
-        await page.waitForFunction((hash) => globalThis.quintoraBoard?.imageHash() === hash, { timeout: 5000 }, hash);
-    } catch {
-        const got = await page.evaluate(() => globalThis.quintoraBoard?.imageHash());
-        assert.fail(`${what}: the page's image is ${got}, the native core's ${hash}`);
-    }
-}
-
-const mouseButtons = { 1: 'left', 2: 'right', 4: 'middle' };
-
-// A control's centre in the design, in CSS pixels of the viewport.
-function designCentre(name, layout = layoutFor(design.width, design.height)) {
-    const r = designRect(name);
-    return [layout.left + (r.x + r.width / 2) * layout.scale, layout.top + (r.y + r.height / 2) * layout.scale];
-}
 
 // Where a control with this caption is, in CSS pixels (the first of them).
 async function controlCentre(page, caption) {
@@ -362,22 +300,6 @@ function firstCanvasProbe(colour, x0, y0, x1, y1) {
         if ([[0, 0], [-1, 0], [1, 0], [0, -1], [0, 1]].every(([dx, dy]) => same(at(x + dx, y + dy), colour))) return { x, y };
     }
     throw new Error(`no ${colour} in the desktop's first canvas there`);
-}
-
-// The board's place on a rasterised page, to a fraction of a pixel, from the
-// partly covered pixels at the edges of its light green: the white paper
-// around it on each side and its size, in pixels.
-function boardOnPaper(image) {
-    const covered = (x, y) => (255 - pixel(image, x, y)[0]) / (255 - 192);
-    const midX = image.width >> 1, midY = image.height >> 1;
-    let l = 0, r = image.width - 1, t = 0, b = image.height - 1;
-    while (l < r && covered(l, midY) < 0.02) l++;
-    while (r > l && covered(r, midY) < 0.02) r--;
-    while (t < b && covered(midX, t) < 0.02) t++;
-    while (b > t && covered(midX, b) < 0.02) b--;
-    const left = l + 1 - covered(l, midY), top = t + 1 - covered(midX, t);
-    const right = r + covered(r, midY), bottom = b + covered(midX, b);
-    return { left, top, right: image.width - right, bottom: image.height - bottom, width: right - left, height: bottom - top };
 }
 
 // Compares the printed canvas, whose corner is at (x0, y0) of the page image
@@ -819,9 +741,8 @@ describe('controls, keys and fingers', () => {
     // Played on the page through its real input: mouse events at the canvas
     // pixels' centres and clicks at the controls' centres.
     test('the scripted lesson gives the native core\'s image after every step', ready, async () => {
-        const script = join(repo, 'tests/scripts/lesson.txt');
-        const steps = readFileSync(script, 'utf8').split('\n').filter((line) => line.trim() && !line.startsWith('#'));
-        const hashes = replay(script);
+        const steps = lessonSteps();
+        const hashes = replay(lessonFile);
         assert.equal(hashes.length, steps.length, 'a hash for every step');
         const { page, layout } = await openBoard();
         const kinds = { down: 'mousePressed', move: 'mouseMoved', up: 'mouseReleased' };

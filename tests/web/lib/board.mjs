@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board's page as the tests see it: where it is, where its design puts
-// things, how a viewport scales them, and how its canvas compares with the
-// desktop's.
-import { existsSync, readFileSync } from 'node:fs';
+// things, how a viewport scales them, how its canvas compares with the
+// desktop's, and the native core's images of a script.
+import { execFile, execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { decodePng, pixel } from './png.mjs';
+import { promisify } from 'node:util';
+import { decodePng, encodePng, pixel } from './png.mjs';
 
 export const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 
@@ -206,3 +209,66 @@ export function colourCentre(image, layout, ratio, colour) {
     }
     return n ? [(sx / n - x0) / k, (sy / n - y0) / k] : null;
 }
+
+// A control's centre in the design, in CSS pixels of the viewport.
+export function designCentre(name, layout = layoutFor(design.width, design.height)) {
+    const r = designRect(name);
+    return [layout.left + (r.x + r.width / 2) * layout.scale, layout.top + (r.y + r.height / 2) * layout.scale];
+}
+
+// QUINTORA_WEB_SHOTS names a folder for the pictures of a failing comparison.
+export function keep(name, image) {
+    const dir = process.env.QUINTORA_WEB_SHOTS;
+    if (!dir || !image) return;
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(join(dir, `${name}.png`), encodePng(image));
+}
+
+// The desktop program's window after a drag, made by the desktop build
+// (QUINTORA_DESKTOP names another); made once for each drag, without holding
+// up the tests running meanwhile.
+const desktopWindows = new Map();
+export function desktopAfterDrag(from, to) {
+    const key = [...from, ...to].join(' ');
+    if (!desktopWindows.has(key)) desktopWindows.set(key, desktopWindow(from, to));
+    return desktopWindows.get(key);
+}
+
+async function desktopWindow(from, to) {
+    const program = process.env.QUINTORA_DESKTOP ?? join(repo, 'build/quintora');
+    if (!existsSync(program)) throw new Error(`no desktop board at ${program}: scripts/build.sh build makes it`);
+    const dir = mkdtempSync(join(tmpdir(), 'quintora-desktop-'));
+    try {
+        const out = join(dir, 'window.png');
+        const run = promisify(execFile)('bash', [join(repo, 'tests/web/desktop-window.sh'), program, out, ...from, ...to].map(String));
+        run.child.stdout.pipe(process.stdout);
+        run.child.stderr.pipe(process.stderr);
+        await run;
+        return decodePng(readFileSync(out));
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+// The native core's image hash after each action of a script (the replay
+// tool's format), given as a file or as its lines.
+export function replay(script) {
+    const program = process.env.QUINTORA_REPLAY ?? join(repo, 'build/tests/core/replay');
+    if (!existsSync(program)) throw new Error(`no replay tool at ${program}: scripts/build.sh build makes it`);
+    if (Array.isArray(script)) {
+        const dir = mkdtempSync(join(tmpdir(), 'quintora-replay-'));
+        try {
+            writeFileSync(join(dir, 'script.txt'), script.join('\n') + '\n');
+            return replay(join(dir, 'script.txt'));
+        } finally {
+            rmSync(dir, { recursive: true, force: true });
+        }
+    }
+    return execFileSync(program, [script], { encoding: 'utf8' }).trim().split('\n');
+}
+
+// The lesson's steps as the replay tool reads them, and the mouse buttons
+// by its numbers.
+export const lessonFile = join(repo, 'tests/scripts/lesson.txt');
+export const lessonSteps = () => readFileSync(lessonFile, 'utf8').split('\n').filter((line) => line.trim() && !line.startsWith('#'));
+export const mouseButtons = { 1: 'left', 2: 'right', 4: 'middle' };

@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { decodePng } from './png.mjs';
+import { decodePng, pixel } from './png.mjs';
 
 function withFile(pdf, work) {
     const dir = mkdtempSync(join(tmpdir(), 'quintora-pdf-'));
@@ -40,4 +40,20 @@ export function pdfPixels(pdf, dpi) {
         execFileSync('pdftoppm', ['-r', String(dpi), '-aaVector', 'no', '-png', '-singlefile', '-f', '1', '-l', '1', file, join(dir, 'page')]);
         return decodePng(readFileSync(join(dir, 'page.png')));
     });
+}
+
+// The board's place on a rasterised page, to a fraction of a pixel, from the
+// partly covered pixels at the edges of its light green: the white paper
+// around it on each side and its size, in pixels.
+export function boardOnPaper(image) {
+    const covered = (x, y) => (255 - pixel(image, x, y)[0]) / (255 - 192);
+    const midX = image.width >> 1, midY = image.height >> 1;
+    let l = 0, r = image.width - 1, t = 0, b = image.height - 1;
+    while (l < r && covered(l, midY) < 0.02) l++;
+    while (r > l && covered(r, midY) < 0.02) r--;
+    while (t < b && covered(midX, t) < 0.02) t++;
+    while (b > t && covered(midX, b) < 0.02) b--;
+    const left = l + 1 - covered(l, midY), top = t + 1 - covered(midX, t);
+    const right = r + covered(r, midY), bottom = b + covered(midX, b);
+    return { left, top, right: image.width - right, bottom: image.height - bottom, width: right - left, height: bottom - top };
 }
