@@ -8,7 +8,7 @@
 // mouse and keyboard give them: the driver's actions lose a button that is
 // released while another is held, and WebKit then keeps it held.
 import { execFile, execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -235,7 +235,7 @@ const seen = `return (globalThis.__quintoraInputSeen ??= (() => {
 })()).count`;
 
 // The page's viewport at this window size, in CSS pixels, and the window's.
-const measure = 'return [innerWidth, innerHeight, outerWidth, outerHeight]';
+const measure = 'return [innerWidth, innerHeight, outerWidth, outerHeight, devicePixelRatio]';
 
 // Where the last pointer move the page saw was, in CSS pixels.
 const lastMove = `return (globalThis.__quintoraLastMove ??= (() => {
@@ -276,11 +276,13 @@ class Tab {
     // Sends one X input and waits until the page has seen this many more
     // events, or a while, should the page have gone (a reload) or the
     // input have reached none (a key with no element to take it).
+    // A page that cannot run a script (a prompt is open) is not waited for.
     async input(events, ...args) {
-        const before = await this.session.script(seen);
+        const count = () => this.session.script(seen).catch(() => Infinity);
+        const before = await count();
         await this.xdotool(...args);
         const end = Date.now() + 2000;
-        while (await this.session.script(seen) < before + events && Date.now() < end) await pause(5);
+        while (await count() < before + events && Date.now() < end) await pause(5);
     }
 
     // The X server keeps which buttons are held. A press or release goes
@@ -322,8 +324,17 @@ class Tab {
     }
 }
 
+// MiniBrowser's window is never narrower than its toolbar, which has no
+// option to hide it: in the browser's own style its widgets shrink to almost
+// nothing, so that a phone's viewport fits. The page is drawn by WebKit, not
+// in this style.
+const toolbarStyle = `* { font-size: 1px; min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; }
+`;
+
 export async function start({ ratio = 1 } = {}) {
     const home = mkdtempSync(join(tmpdir(), 'quintora-webkit-'));
+    mkdirSync(join(home, 'config/gtk-3.0'), { recursive: true });
+    writeFileSync(join(home, 'config/gtk-3.0/gtk.css'), toolbarStyle);
     const browser = browserPath();
     const tabs = new Set();
     const engine = {
@@ -337,6 +348,7 @@ export async function start({ ratio = 1 } = {}) {
         // The ratio is the browser's screen's (GDK_SCALE), so any ratio can
         // be had in any tab; with none asked for, the engine's own.
         async open(url, { width = 917, height = 687, ratio: tabRatio = ratio } = {}) {
+            if (!Number.isInteger(tabRatio) || tabRatio < 1) throw new Error(`WebKitGTK's screens have whole ratios only, not ${tabRatio}`);
             // Room for the window's toolbar, and beyond the window for the
             // pointer to rest outside the page.
             const x = await startX(Math.ceil((width + 64) * tabRatio), Math.ceil((height + 256) * tabRatio));
@@ -362,7 +374,8 @@ export async function start({ ratio = 1 } = {}) {
                 let outer;
                 for (let tries = 0; ; tries++) {
                     await session.run('/window/rect', rect);
-                    const [w, h, ow, oh] = await session.script(measure);
+                    const [w, h, ow, oh, dpr] = await session.script(measure);
+                    if (dpr !== tabRatio) throw new Error(`the browser's ratio is ${dpr}, not ${tabRatio}`);
                     outer = [ow, oh];
                     if (w === width && h === height) break;
                     if (tries === 4) throw new Error(`the viewport is ${w} × ${h}, not ${width} × ${height}`);
