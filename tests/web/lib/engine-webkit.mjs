@@ -89,11 +89,13 @@ async function stop(child) {
     clearTimeout(late);
 }
 
-// Every process this module started and has not ended yet, ended with node
-// should a test end it early.
+// Every process this module started and has not ended yet, and every
+// folder it made, ended and removed with node should a test end it early.
 const running = new Set();
+const folders = new Set();
 process.on('exit', () => {
     for (const child of running) child.kill('SIGKILL');
+    for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
 
 function track(child) {
@@ -333,6 +335,7 @@ const toolbarStyle = `* { font-size: 1px; min-width: 0; min-height: 0; padding: 
 
 export async function start({ ratio = 1 } = {}) {
     const home = mkdtempSync(join(tmpdir(), 'quintora-webkit-'));
+    folders.add(home);
     mkdirSync(join(home, 'config/gtk-3.0'), { recursive: true });
     writeFileSync(join(home, 'config/gtk-3.0/gtk.css'), toolbarStyle);
     const browser = browserPath();
@@ -403,6 +406,7 @@ export async function start({ ratio = 1 } = {}) {
         async close() {
             for (const tab of [...tabs]) await tab.close();
             rmSync(home, { recursive: true, force: true });
+            folders.delete(home);
         },
     };
     return engine;
