@@ -69,8 +69,19 @@ describe('webkit', { skip: noBoard }, () => {
             assert.deepEqual(viewport, [width, height, width, height, ratio, 'file:'], `${width} × ${height} at ratio ${ratio}`);
             const image = await tab.screenshot();
             assert.deepEqual([image.width, image.height], [width * ratio, height * ratio], 'the screenshot is in device pixels');
+            if (tab.consoleErrors) assert.deepEqual(tab.consoleErrors, []);
             await tab.close();
         }
+    });
+
+    test('the console\'s errors and uncaught exceptions are reported', async (t) => {
+        const engine = engines.get(1);
+        if (engine.cannot.consoleErrors) return t.skip(engine.cannot.consoleErrors);
+        const tab = await engine.open('data:text/html,<script>console.log("fine"); console.error("wrong"); null.x;</script>');
+        await tab.evaluate(() => setTimeout(() => { throw new Error('later'); }));
+        for (const end = Date.now() + 5000; tab.consoleErrors.length < 3 && Date.now() < end;) await tab.evaluate(() => new Promise(requestAnimationFrame));
+        assert.deepEqual(tab.consoleErrors, ['wrong', "TypeError: null is not an object (evaluating 'null.x')", 'Error: later']);
+        await tab.close();
     });
 
     test('a mouse drag of A moves its sector', async () => {

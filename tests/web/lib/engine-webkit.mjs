@@ -1,25 +1,42 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's WebKitGTK, the engine of Safari, as the browser tests drive it:
-// WebKitWebDriver (a W3C WebDriver server) running WebKitGTK's MiniBrowser
-// on a private X server, since MiniBrowser has no headless mode. The driver
-// loads pages, runs scripts and takes screenshots of the web view. The mouse
-// and the keys are the X server's own (XTest, through xdotool), as a real
-// mouse and keyboard give them: the driver's actions lose a button that is
-// released while another is held, and WebKit then keeps it held.
+// WebKitWebDriver (a W3C WebDriver server) running a WebKitGTK browser on a
+// private X server, since none has a headless mode. The driver loads pages,
+// runs scripts and takes screenshots of the web view. The mouse and the keys
+// are the X server's own (XTest, through xdotool), as a real mouse and
+// keyboard give them: the driver's actions lose a button that is released
+// while another is held, and WebKit then keeps it held.
 import { execFile, execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { decodePng } from './png.mjs';
 
 export const driverPath = process.env.QUINTORA_WEBKIT_DRIVER ?? 'WebKitWebDriver';
 
-// QUINTORA_WEBKIT_BROWSER names another browser; otherwise the MiniBrowser
-// that Debian's WebKitGTK library ships in its multiarch folder.
+// The browser of our own beside this file, where Debian's Python has
+// WebKitGTK's bindings: it reports the page's console messages, which
+// MiniBrowser in its automation mode cannot.
+const ownBrowser = fileURLToPath(new URL('webkit-browser.py', import.meta.url));
+
+function ownBrowserRuns() {
+    try {
+        execFileSync('/usr/bin/python3', ['-c', "import gi; gi.require_version('Gtk', '3.0'); gi.require_version('WebKit2', '4.1')"],
+            { stdio: 'ignore' });
+        return true;
+    } catch {
+        return false;
+    }
+}
+
+// QUINTORA_WEBKIT_BROWSER names another browser; otherwise ours, or the
+// MiniBrowser that Debian's WebKitGTK library ships in its multiarch folder.
 export function browserPath() {
     if (process.env.QUINTORA_WEBKIT_BROWSER) return process.env.QUINTORA_WEBKIT_BROWSER;
+    if (ownBrowserRuns()) return ownBrowser;
     for (const pkg of ['libwebkit2gtk-4.1-0', 'libwebkitgtk-6.0-4']) {
         let files = '';
         try {
@@ -30,15 +47,19 @@ export function browserPath() {
         const found = files.split('\n').find((f) => f.endsWith('/MiniBrowser') && existsSync(f));
         if (found) return found;
     }
-    throw new Error('no MiniBrowser: scripts/deps.sh installs WebKitGTK and its driver');
+    throw new Error('no WebKitGTK browser: scripts/deps.sh installs WebKitGTK, its bindings and its driver');
 }
 
 const cannot = {
     touch: "WebKit's WebDriver has no multi-touch: its actions know no touch pointer",
     print: "WebKit's WebDriver has no print command",
-    consoleErrors: "WebKit's WebDriver has no log and no BiDi here, and MiniBrowser's automation session is "
-        + 'ephemeral, for which WebKit passes no console message on, not even to standard output',
 };
+const noConsole = "WebKit's WebDriver has no log and no BiDi here, and MiniBrowser keeps an automation session's data "
+    + 'private, for which WebKit passes no console message on';
+
+// A console message as the browser writes it: the place, if any, then the
+// level and the text; errors and uncaught exceptions are kept.
+const consoleLine = /(?:^|: )CONSOLE (?:JS )?ERROR (.*)$/;
 
 // A KeyboardEvent.key name as an X keysym: named keys by their X names, a
 // printable key by itself or, past the letters and digits, by its code point.
@@ -126,7 +147,7 @@ async function startX(width, height) {
 
 // One WebDriver server and its one session: the browser it starts.
 class Session {
-    static async start({ browser, home, display, ratio }) {
+    static async start({ browser, home, display, ratio, data }) {
         const port = await freePort();
         const env = {
             ...process.env,
@@ -143,16 +164,32 @@ class Session {
             // can hang a start on a loaded machine, and nothing here needs them.
             DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home, 'no-session-bus')}`,
             NO_AT_BRIDGE: '1',
+            QUINTORA_WEBKIT_DATA: data,
         };
-        const driver = track(spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
+        const driver = track(spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'pipe', 'pipe'] }));
         let log = '';
-        driver.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
+        const consoleErrors = [];
+        // The browser writes where the driver does.
+        for (const stream of [driver.stdout, driver.stderr]) {
+            let partial = '';
+            stream.setEncoding('utf8');
+            stream.on('data', (d) => {
+                log = (log + d).slice(-4000);
+                const lines = (partial + d).split('\n');
+                partial = lines.pop();
+                for (const line of lines) {
+                    const error = consoleLine.exec(line);
+                    if (error) consoleErrors.push(error[1]);
+                }
+            });
+        }
         const failed = new Promise((resolve, reject) => {
             driver.once('error', reject);
             driver.once('exit', (code) => reject(new Error(`WebKitWebDriver ended (${code}): ${log}`)));
         });
         failed.catch(() => {});
         const session = new Session(driver, `http://127.0.0.1:${port}`);
+        session.consoleErrors = consoleErrors;
         try {
             for (let ready = false; !ready;) {
                 ready = await Promise.race([session.status(), failed]);
@@ -340,9 +377,10 @@ export async function start({ ratio = 1 } = {}) {
     writeFileSync(join(home, 'config/gtk-3.0/gtk.css'), toolbarStyle);
     const browser = browserPath();
     const tabs = new Set();
+    let made = 0;
     const engine = {
         name: 'webkit',
-        cannot,
+        cannot: browser === ownBrowser ? cannot : { ...cannot, consoleErrors: noConsole },
         ratio,
 
         // Each tab is a browser of its own on an X server of its own: a
@@ -357,12 +395,16 @@ export async function start({ ratio = 1 } = {}) {
             const x = await startX(Math.ceil((width + 64) * tabRatio), Math.ceil((height + 256) * tabRatio));
             let session;
             try {
-                session = await Session.start({ browser, home, display: x.display, ratio: tabRatio });
+                // A data folder of its own: nothing a page keeps is seen by the next.
+                const data = join(home, `tab-${++made}`);
+                session = await Session.start({ browser, home, display: x.display, ratio: tabRatio, data });
             } catch (error) {
                 await stop(x.xvfb);
                 throw error;
             }
             const tab = new Tab({ session, x, ratio: tabRatio });
+            // The page's since it opened, not about:blank's.
+            if (!engine.cannot.consoleErrors) tab.consoleErrors = session.consoleErrors;
             tabs.add(tab);
             const close = tab.close.bind(tab);
             tab.close = async () => {
@@ -392,9 +434,11 @@ export async function start({ ratio = 1 } = {}) {
                 const seenAt = await session.script(lastMove);
                 if (seenAt.x === null) throw new Error('the page saw no move of the X pointer');
                 tab.origin = [probe[0] - Math.round(seenAt.x * tabRatio), probe[1] - Math.round(seenAt.y * tabRatio)];
-                // The pointer rests outside the window, and the keys go to it.
+                // The pointer rests outside the window, and the keys go to it,
+                // the only one on its X server.
                 await tab.xdotool('mousemove', Math.ceil((width + 64) * tabRatio) - 1, Math.ceil((height + 256) * tabRatio) - 1);
-                await tab.xdotool('search', '--onlyvisible', '--class', 'MiniBrowser', 'windowfocus', '--sync');
+                await tab.xdotool('search', '--onlyvisible', '--class', '.', 'windowfocus', '--sync');
+                session.consoleErrors.length = 0;
                 await session.run('/url', { url });
             } catch (error) {
                 await tab.close();
