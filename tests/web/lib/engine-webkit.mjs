@@ -71,8 +71,13 @@ const keysyms = {
 };
 for (let n = 1; n <= 12; n++) keysyms[`F${n}`] = `F${n}`;
 
+// A key's code name (KeyC, Digit3, Space), as some drivers take it, is
+// taken too.
 function keysym(key) {
     if (key in keysyms) return keysyms[key];
+    if (key === 'Space') return 'space';
+    const code = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(key);
+    if (code) return code[1]?.toLowerCase() ?? code[2];
     const chars = [...key];
     if (chars.length !== 1) throw new Error(`no X key for ${JSON.stringify(key)}`);
     return /^[A-Za-z0-9]$/.test(key) ? key : `U${key.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
