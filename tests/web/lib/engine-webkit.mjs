@@ -389,14 +389,14 @@ export async function start({ ratio = 1 } = {}) {
         ratio,
 
         // Each tab is a browser of its own on an X server of its own: a
-        // WebDriver server and its one session, whose MiniBrowser has one
+        // WebDriver server and its one session, whose browser has one
         // window, and a pointer and a keyboard that no other tab shares.
         // The ratio is the browser's screen's (GDK_SCALE), so any ratio can
         // be had in any tab; with none asked for, the engine's own.
         async open(url, { width = 917, height = 687, ratio: tabRatio = ratio } = {}) {
             if (!Number.isInteger(tabRatio) || tabRatio < 1) throw new Error(`WebKitGTK's screens have whole ratios only, not ${tabRatio}`);
-            // Room for the window's toolbar, and beyond the window for the
-            // pointer to rest outside the page.
+            // Room for a toolbar, and beyond the window for the pointer to
+            // rest outside the page.
             const x = await startX(Math.ceil((width + 64) * tabRatio), Math.ceil((height + 256) * tabRatio));
             let session;
             try {
@@ -418,8 +418,8 @@ export async function start({ ratio = 1 } = {}) {
             };
             try {
                 await session.run('/url', { url: 'about:blank' });
-                // The window holds the toolbar above the web view: the web
-                // view is sized by the window less what the toolbar takes.
+                // MiniBrowser's window holds a toolbar above the web view (ours
+                // none): the web view is the window less what a toolbar takes.
                 let rect = { x: 0, y: 0, width, height };
                 let outer;
                 for (let tries = 0; ; tries++) {
