@@ -16,8 +16,9 @@ packages=(
     lintian appstream reuse
     emscripten fonttools python3-brotli
     chromium firefox-esr
-    # WebKitGTK's WebDriver server, and with it the library's MiniBrowser.
-    webkit2gtk-driver
+    # WebKitGTK's WebDriver server, and with it the library's MiniBrowser;
+    # the bindings for the browser tests' own WebKitGTK browser.
+    webkit2gtk-driver python3-gi gir1.2-webkit2-4.1
 )
 # The browser tests' driver runs on node; a node from elsewhere brings its own npm.
 command -v npm >/dev/null || packages+=(nodejs npm)

@@ -59,16 +59,29 @@ describe('webkit', { skip: noBoard }, () => {
 
     const imageHash = (tab) => tab.evaluate(() => globalThis.quintoraBoard.imageHash());
 
+    // A phone's too, narrower than MiniBrowser's toolbar would let its window be.
     test('the page loads from file:// at the size asked for and draws its first canvas', async () => {
-        for (const ratio of [1, 2]) {
-            const tab = await openBoard(ratio);
+        for (const { width, height, ratio } of [{ width: 917, height: 687, ratio: 1 }, { width: 917, height: 687, ratio: 2 },
+            { width: 390, height: 844, ratio: 2 }]) {
+            const tab = width === 917 ? await openBoard(ratio) : await engines.get(ratio).open(boardUrl, { width, height, ratio });
             const viewport = await tab.evaluate(() => [innerWidth, innerHeight,
                 document.documentElement.clientWidth, document.documentElement.clientHeight, devicePixelRatio, location.protocol]);
-            assert.deepEqual(viewport, [917, 687, 917, 687, ratio, 'file:'], `at ratio ${ratio}`);
+            assert.deepEqual(viewport, [width, height, width, height, ratio, 'file:'], `${width} × ${height} at ratio ${ratio}`);
             const image = await tab.screenshot();
-            assert.deepEqual([image.width, image.height], [917 * ratio, 687 * ratio], 'the screenshot is in device pixels');
+            assert.deepEqual([image.width, image.height], [width * ratio, height * ratio], 'the screenshot is in device pixels');
+            if (tab.consoleErrors) assert.deepEqual(tab.consoleErrors, []);
             await tab.close();
         }
+    });
+
+    test('the console\'s errors and uncaught exceptions are reported', async (t) => {
+        const engine = engines.get(1);
+        if (engine.cannot.consoleErrors) return t.skip(engine.cannot.consoleErrors);
+        const tab = await engine.open('data:text/html,<script>console.log("fine"); console.error("wrong"); null.x;</script>');
+        await tab.evaluate(() => setTimeout(() => { throw new Error('later'); }));
+        for (const end = Date.now() + 5000; tab.consoleErrors.length < 3 && Date.now() < end;) await tab.evaluate(() => new Promise(requestAnimationFrame));
+        assert.deepEqual(tab.consoleErrors, ['wrong', "TypeError: null is not an object (evaluating 'null.x')", 'Error: later']);
+        await tab.close();
     });
 
     test('a mouse drag of A moves its sector', async () => {

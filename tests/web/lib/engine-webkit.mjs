@@ -1,25 +1,42 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's WebKitGTK, the engine of Safari, as the browser tests drive it:
-// WebKitWebDriver (a W3C WebDriver server) running WebKitGTK's MiniBrowser
-// on a private X server, since MiniBrowser has no headless mode. The driver
-// loads pages, runs scripts and takes screenshots of the web view. The mouse
-// and the keys are the X server's own (XTest, through xdotool), as a real
-// mouse and keyboard give them: the driver's actions lose a button that is
-// released while another is held, and WebKit then keeps it held.
+// WebKitWebDriver (a W3C WebDriver server) running a WebKitGTK browser on a
+// private X server, since none has a headless mode. The driver loads pages,
+// runs scripts and takes screenshots of the web view. The mouse and the keys
+// are the X server's own (XTest, through xdotool), as a real mouse and
+// keyboard give them: the driver's actions lose a button that is released
+// while another is held, and WebKit then keeps it held.
 import { execFile, execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { decodePng } from './png.mjs';
 
 export const driverPath = process.env.QUINTORA_WEBKIT_DRIVER ?? 'WebKitWebDriver';
 
-// QUINTORA_WEBKIT_BROWSER names another browser; otherwise the MiniBrowser
-// that Debian's WebKitGTK library ships in its multiarch folder.
+// The browser of our own beside this file, where Debian's Python has
+// WebKitGTK's bindings: it reports the page's console messages, which
+// MiniBrowser in its automation mode cannot.
+const ownBrowser = fileURLToPath(new URL('webkit-browser.py', import.meta.url));
+
+function ownBrowserRuns() {
+    try {
+        execFileSync('/usr/bin/python3', ['-c', "import gi; gi.require_version('Gtk', '3.0'); gi.require_version('WebKit2', '4.1')"],
+            { stdio: 'ignore' });
+        return true;
+    } catch {
+        return false;
+    }
+}
+
+// QUINTORA_WEBKIT_BROWSER names another browser; otherwise ours, or the
+// MiniBrowser that Debian's WebKitGTK library ships in its multiarch folder.
 export function browserPath() {
     if (process.env.QUINTORA_WEBKIT_BROWSER) return process.env.QUINTORA_WEBKIT_BROWSER;
+    if (ownBrowserRuns()) return ownBrowser;
     for (const pkg of ['libwebkit2gtk-4.1-0', 'libwebkitgtk-6.0-4']) {
         let files = '';
         try {
@@ -30,15 +47,19 @@ export function browserPath() {
         const found = files.split('\n').find((f) => f.endsWith('/MiniBrowser') && existsSync(f));
         if (found) return found;
     }
-    throw new Error('no MiniBrowser: scripts/deps.sh installs WebKitGTK and its driver');
+    throw new Error('no WebKitGTK browser: scripts/deps.sh installs WebKitGTK, its bindings and its driver');
 }
 
 const cannot = {
     touch: "WebKit's WebDriver has no multi-touch: its actions know no touch pointer",
     print: "WebKit's WebDriver has no print command",
-    consoleErrors: "WebKit's WebDriver has no log and no BiDi here, and MiniBrowser's automation session is "
-        + 'ephemeral, for which WebKit passes no console message on, not even to standard output',
 };
+const noConsole = "WebKit's WebDriver has no log and no BiDi here, and MiniBrowser keeps an automation session's data "
+    + 'private, for which WebKit passes no console message on';
+
+// A console message as the browser writes it: the place, if any, then the
+// level and the text; errors and uncaught exceptions are kept.
+const consoleLine = /(?:^|: )CONSOLE (?:JS )?ERROR (.*)$/;
 
 // A KeyboardEvent.key name as an X keysym: named keys by their X names, a
 // printable key by itself or, past the letters and digits, by its code point.
@@ -50,8 +71,13 @@ const keysyms = {
 };
 for (let n = 1; n <= 12; n++) keysyms[`F${n}`] = `F${n}`;
 
+// A key's code name (KeyC, Digit3, Space), as some drivers take it, is
+// taken too.
 function keysym(key) {
     if (key in keysyms) return keysyms[key];
+    if (key === 'Space') return 'space';
+    const code = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(key);
+    if (code) return code[1]?.toLowerCase() ?? code[2];
     const chars = [...key];
     if (chars.length !== 1) throw new Error(`no X key for ${JSON.stringify(key)}`);
     return /^[A-Za-z0-9]$/.test(key) ? key : `U${key.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
@@ -89,11 +115,13 @@ async function stop(child) {
     clearTimeout(late);
 }
 
-// Every process this module started and has not ended yet, ended with node
-// should a test end it early.
+// Every process this module started and has not ended yet, and every
+// folder it made, ended and removed with node should a test end it early.
 const running = new Set();
+const folders = new Set();
 process.on('exit', () => {
     for (const child of running) child.kill('SIGKILL');
+    for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
 
 function track(child) {
@@ -124,7 +152,7 @@ async function startX(width, height) {
 
 // One WebDriver server and its one session: the browser it starts.
 class Session {
-    static async start({ browser, home, display, ratio }) {
+    static async start({ browser, home, display, ratio, data }) {
         const port = await freePort();
         const env = {
             ...process.env,
@@ -141,16 +169,32 @@ class Session {
             // can hang a start on a loaded machine, and nothing here needs them.
             DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home, 'no-session-bus')}`,
             NO_AT_BRIDGE: '1',
+            QUINTORA_WEBKIT_DATA: data,
         };
-        const driver = track(spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
+        const driver = track(spawn(driverPath, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'pipe', 'pipe'] }));
         let log = '';
-        driver.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
+        const consoleErrors = [];
+        // The browser writes where the driver does.
+        for (const stream of [driver.stdout, driver.stderr]) {
+            let partial = '';
+            stream.setEncoding('utf8');
+            stream.on('data', (d) => {
+                log = (log + d).slice(-4000);
+                const lines = (partial + d).split('\n');
+                partial = lines.pop();
+                for (const line of lines) {
+                    const error = consoleLine.exec(line);
+                    if (error) consoleErrors.push(error[1]);
+                }
+            });
+        }
         const failed = new Promise((resolve, reject) => {
             driver.once('error', reject);
             driver.once('exit', (code) => reject(new Error(`WebKitWebDriver ended (${code}): ${log}`)));
         });
         failed.catch(() => {});
         const session = new Session(driver, `http://127.0.0.1:${port}`);
+        session.consoleErrors = consoleErrors;
         try {
             for (let ready = false; !ready;) {
                 ready = await Promise.race([session.status(), failed]);
@@ -235,7 +279,7 @@ const seen = `return (globalThis.__quintoraInputSeen ??= (() => {
 })()).count`;
 
 // The page's viewport at this window size, in CSS pixels, and the window's.
-const measure = 'return [innerWidth, innerHeight, outerWidth, outerHeight]';
+const measure = 'return [innerWidth, innerHeight, outerWidth, outerHeight, devicePixelRatio]';
 
 // Where the last pointer move the page saw was, in CSS pixels.
 const lastMove = `return (globalThis.__quintoraLastMove ??= (() => {
@@ -276,11 +320,13 @@ class Tab {
     // Sends one X input and waits until the page has seen this many more
     // events, or a while, should the page have gone (a reload) or the
     // input have reached none (a key with no element to take it).
+    // A page that cannot run a script (a prompt is open) is not waited for.
     async input(events, ...args) {
-        const before = await this.session.script(seen);
+        const count = () => this.session.script(seen).catch(() => Infinity);
+        const before = await count();
         await this.xdotool(...args);
         const end = Date.now() + 2000;
-        while (await this.session.script(seen) < before + events && Date.now() < end) await pause(5);
+        while (await count() < before + events && Date.now() < end) await pause(5);
     }
 
     // The X server keeps which buttons are held. A press or release goes
@@ -322,32 +368,48 @@ class Tab {
     }
 }
 
+// MiniBrowser's window is never narrower than its toolbar, which has no
+// option to hide it: in the browser's own style its widgets shrink to almost
+// nothing, so that a phone's viewport fits. The page is drawn by WebKit, not
+// in this style.
+const toolbarStyle = `* { font-size: 1px; min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; }
+`;
+
 export async function start({ ratio = 1 } = {}) {
     const home = mkdtempSync(join(tmpdir(), 'quintora-webkit-'));
+    folders.add(home);
+    mkdirSync(join(home, 'config/gtk-3.0'), { recursive: true });
+    writeFileSync(join(home, 'config/gtk-3.0/gtk.css'), toolbarStyle);
     const browser = browserPath();
     const tabs = new Set();
+    let made = 0;
     const engine = {
         name: 'webkit',
-        cannot,
+        cannot: browser === ownBrowser ? cannot : { ...cannot, consoleErrors: noConsole },
         ratio,
 
         // Each tab is a browser of its own on an X server of its own: a
-        // WebDriver server and its one session, whose MiniBrowser has one
+        // WebDriver server and its one session, whose browser has one
         // window, and a pointer and a keyboard that no other tab shares.
         // The ratio is the browser's screen's (GDK_SCALE), so any ratio can
         // be had in any tab; with none asked for, the engine's own.
         async open(url, { width = 917, height = 687, ratio: tabRatio = ratio } = {}) {
-            // Room for the window's toolbar, and beyond the window for the
-            // pointer to rest outside the page.
+            if (!Number.isInteger(tabRatio) || tabRatio < 1) throw new Error(`WebKitGTK's screens have whole ratios only, not ${tabRatio}`);
+            // Room for a toolbar, and beyond the window for the pointer to
+            // rest outside the page.
             const x = await startX(Math.ceil((width + 64) * tabRatio), Math.ceil((height + 256) * tabRatio));
             let session;
             try {
-                session = await Session.start({ browser, home, display: x.display, ratio: tabRatio });
+                // A data folder of its own: nothing a page keeps is seen by the next.
+                const data = join(home, `tab-${++made}`);
+                session = await Session.start({ browser, home, display: x.display, ratio: tabRatio, data });
             } catch (error) {
                 await stop(x.xvfb);
                 throw error;
             }
             const tab = new Tab({ session, x, ratio: tabRatio });
+            // The page's since it opened, not about:blank's.
+            if (!engine.cannot.consoleErrors) tab.consoleErrors = session.consoleErrors;
             tabs.add(tab);
             const close = tab.close.bind(tab);
             tab.close = async () => {
@@ -356,13 +418,14 @@ export async function start({ ratio = 1 } = {}) {
             };
             try {
                 await session.run('/url', { url: 'about:blank' });
-                // The window holds the toolbar above the web view: the web
-                // view is sized by the window less what the toolbar takes.
+                // MiniBrowser's window holds a toolbar above the web view (ours
+                // none): the web view is the window less what a toolbar takes.
                 let rect = { x: 0, y: 0, width, height };
                 let outer;
                 for (let tries = 0; ; tries++) {
                     await session.run('/window/rect', rect);
-                    const [w, h, ow, oh] = await session.script(measure);
+                    const [w, h, ow, oh, dpr] = await session.script(measure);
+                    if (dpr !== tabRatio) throw new Error(`the browser's ratio is ${dpr}, not ${tabRatio}`);
                     outer = [ow, oh];
                     if (w === width && h === height) break;
                     if (tries === 4) throw new Error(`the viewport is ${w} × ${h}, not ${width} × ${height}`);
@@ -376,9 +439,11 @@ export async function start({ ratio = 1 } = {}) {
                 const seenAt = await session.script(lastMove);
                 if (seenAt.x === null) throw new Error('the page saw no move of the X pointer');
                 tab.origin = [probe[0] - Math.round(seenAt.x * tabRatio), probe[1] - Math.round(seenAt.y * tabRatio)];
-                // The pointer rests outside the window, and the keys go to it.
+                // The pointer rests outside the window, and the keys go to it,
+                // the only one on its X server.
                 await tab.xdotool('mousemove', Math.ceil((width + 64) * tabRatio) - 1, Math.ceil((height + 256) * tabRatio) - 1);
-                await tab.xdotool('search', '--onlyvisible', '--class', 'MiniBrowser', 'windowfocus', '--sync');
+                await tab.xdotool('search', '--onlyvisible', '--class', '.', 'windowfocus', '--sync');
+                session.consoleErrors.length = 0;
                 await session.run('/url', { url });
             } catch (error) {
                 await tab.close();
@@ -390,6 +455,7 @@ export async function start({ ratio = 1 } = {}) {
         async close() {
             for (const tab of [...tabs]) await tab.close();
             rmSync(home, { recursive: true, force: true });
+            folders.delete(home);
         },
     };
     return engine;
