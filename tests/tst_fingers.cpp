@@ -79,6 +79,8 @@ private Q_SLOTS:
     void twoFingersDrawTwoStrokes();
     void lineModeHeedsTheFirstFingerUntilAllAreLifted();
     void touchPassedOnAsTheMouseIsNotHandledTwice();
+    void theMouseBesideAFingerKeepsItsOwnVertex_data();
+    void theMouseBesideAFingerKeepsItsOwnVertex();
 
 private:
     std::unique_ptr<Window> form;
@@ -255,6 +257,40 @@ void TestFingers::touchPassedOnAsTheMouseIsNotHandledTwice()
     QCOMPARE(vertex(*form, 2), initial[1]);
     QCOMPARE(form->core.lastX, 450.f);
     QCOMPARE(form->core.lastY, 150.f);
+}
+
+void TestFingers::theMouseBesideAFingerKeepsItsOwnVertex_data()
+{
+    QTest::addColumn<bool>("mousePressed"); // else it only passes over the canvas
+    QTest::newRow("the mouse drags D") << true;
+    QTest::newRow("the mouse passes by") << false;
+}
+
+// A finger holds C while the mouse is used: C follows the finger alone, and
+// D the mouse alone.
+void TestFingers::theMouseBesideAFingerKeepsItsOwnVertex()
+{
+    QFETCH(bool, mousePressed);
+    Fingers fingers(*form);
+    Pointer pointer(*form);
+    const QPointF c = initial[2], d = initial[3];
+    fingers.press(0, c);
+    if (mousePressed)
+        pointer.press(Qt::LeftButton, d);
+    pointer.move(d + QPointF(4, 0));
+    QCOMPARE(vertex(*form, 3), c);
+    fingers.move(0, c + QPointF(20, 30));
+    QCOMPARE(vertex(*form, 3), c + QPointF(20, 30));
+    pointer.move(d + QPointF(10, 5));
+    QCOMPARE(vertex(*form, 3), c + QPointF(20, 30));
+    fingers.move(0, c + QPointF(25, 40));
+    if (mousePressed)
+        pointer.release(Qt::LeftButton, d + QPointF(10, 5));
+    fingers.release(0, c + QPointF(25, 40));
+    QCOMPARE(vertex(*form, 3), c + QPointF(25, 40));
+    QCOMPARE(vertex(*form, 4), mousePressed ? d + QPointF(10, 5) : d);
+    for (int n : { 1, 2, 5 })
+        QCOMPARE(vertex(*form, n), initial[n - 1]);
 }
 
 QTEST_MAIN(TestFingers)

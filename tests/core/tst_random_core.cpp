@@ -49,9 +49,13 @@ std::string broken(const Form1 &f, bool held)
         return "options selected: " + std::to_string(selected);
     if (!held && (f.dragVertex != 0 || f.penDown != 0 || f.lineDragging != 0))
         return "nothing held, yet something follows the pointer";
+    std::array<int, 6> holders{};
+    holders[size_t(f.dragVertex)] += f.dragVertex != 0;
     for (const Form1::Finger &finger : f.fingers) {
         if (!held && finger.id >= 0)
             return "no finger down, yet one is held";
+        if (finger.id >= 0 && finger.vertex != 0 && ++holders[size_t(finger.vertex)] > 1)
+            return "two inputs hold vertex " + std::to_string(finger.vertex);
     }
     // A finger may be drawing a line too.
     const bool lineDrawn = f.lineDragging || std::any_of(f.fingers.begin(), f.fingers.end(), [](const Form1::Finger &g) { return g.id >= 0; });
