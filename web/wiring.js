@@ -267,6 +267,14 @@ export function connectBoard(core, board, view) {
                 document.documentElement.requestFullscreen();
         }
     });
+    // Leaving or reloading the page asks the browser's own question where
+    // the board is not as it started; once it has ended, nothing is asked.
+    window.addEventListener('beforeunload', (e) => {
+        if (ended || !core._board_differsFromStart())
+            return;
+        e.preventDefault();
+        e.returnValue = '';
+    });
     afterEvent();
     // What a test may read of the board; nothing can be changed through it.
     globalThis.quintoraBoard = Object.freeze({
