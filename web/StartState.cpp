@@ -4,7 +4,8 @@
 // The board as the page started it, to tell whether leaving the page would
 // lose anything: the canvas image, every control as shown, and the lines
 // over the canvas where they show. Where the keyboard's focus or marks are,
-// and where the eraser's cursor waits, are no one's work.
+// where the eraser's cursor waits, and which pen or line colour is chosen
+// (each switch-on of its mode chooses again) are no one's work.
 
 #include "Board.h"
 #include "Form1.h"
@@ -42,7 +43,8 @@ Shown shownNow()
             left = label.left();
             top = label.top();
         }
-        shown.controls.emplace_back(c->isEnabled(), c->isVisible(), ControlValue(*c), text, left, top);
+        const int value = c->kind() == ControlKind::OptionButton ? 0 : ControlValue(*c);
+        shown.controls.emplace_back(c->isEnabled(), c->isVisible(), value, text, left, top);
     }
     const Overlay &overlay = f.gamen.overlay;
     for (std::size_t i = 0; i < overlay.lineCount(); ++i) {

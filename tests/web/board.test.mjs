@@ -1048,6 +1048,11 @@ describe('work not lost by accident', () => {
         { name: 'a drag', asks: true, steps: ['down 1 410 105', 'move 1 450 145', 'up 1 450 145'] },
         { name: 'a drag, then 初期画面', asks: false, steps: ['down 1 410 105', 'move 1 450 145', 'up 1 450 145', 'click Command1'] },
         { name: 'angle ticked', asks: true, steps: ['click Check2_0'] },
+        { name: 'a thick pen\'s stroke', asks: true, steps: ['click Command3', 'click Option1_4', 'down 1 100 300', 'move 1 200 300', 'up 1 200 300'] },
+        {
+            name: 'a thick pen\'s stroke, then 初期画面', asks: false,
+            steps: ['click Command3', 'click Option1_4', 'down 1 100 300', 'move 1 200 300', 'up 1 200 300', 'click Command1'],
+        },
         { name: 'a line, then its box unticked and 直線 off', asks: false, steps: ['click Command5', 'down 1 100 100', 'move 1 200 200', 'up 1 200 200', 'click Check1_0', 'click Command5'] },
         { name: 'a print, then 初期画面', asks: true, print: true, steps: ['click Command1'] },
     ];
