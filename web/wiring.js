@@ -249,10 +249,10 @@ export function connectBoard(core, board, view) {
     // board takes neither key, as no other input.
     const printButton = names.indexOf('Command6');
     document.addEventListener('keydown', (e) => {
-        const key = (e.ctrlKey || e.metaKey) && !e.altKey && !ended ? e.key.toLowerCase() : '';
+        const key = (e.ctrlKey || e.metaKey) && !e.altKey ? e.key.toLowerCase() : '';
         if (key === 's' || key === 'p') {
             e.preventDefault();
-            if (nameAsked())
+            if (ended || nameAsked())
                 return;
             if (key === 's')
                 core._board_saveAsPdf();
