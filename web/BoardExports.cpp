@@ -79,15 +79,8 @@ const char *requestName(Request::Kind kind)
 // and for a label its text and its place.
 void appendControl(std::string &to, const Control &c)
 {
-    int value = 0;
-    if (c.kind() == ControlKind::PushButton)
-        value = static_cast<const PushButton &>(c).isBold();
-    else if (c.kind() == ControlKind::CheckBox)
-        value = static_cast<const CheckBox &>(c).isChecked();
-    else if (c.kind() == ControlKind::OptionButton)
-        value = static_cast<const OptionButton &>(c).isChecked();
     to += '[' + std::to_string(c.id()) + ',' + std::to_string(int(c.isEnabled())) + ',' + std::to_string(int(c.isVisible())) + ','
-        + std::to_string(value);
+        + std::to_string(ControlValue(c));
     if (c.kind() == ControlKind::Label) {
         const auto &label = static_cast<const Label &>(c);
         to += ',';
@@ -117,6 +110,22 @@ bool giveText(const Label &label)
 }
 
 } // namespace
+
+const Form1 &BoardForm()
+{
+    return form();
+}
+
+int ControlValue(const Control &c)
+{
+    if (c.kind() == ControlKind::PushButton)
+        return static_cast<const PushButton &>(c).isBold();
+    if (c.kind() == ControlKind::CheckBox)
+        return static_cast<const CheckBox &>(c).isChecked();
+    if (c.kind() == ControlKind::OptionButton)
+        return static_cast<const OptionButton &>(c).isChecked();
+    return 0;
+}
 
 const Canvas &BoardCanvas()
 {
@@ -174,6 +183,7 @@ EMSCRIPTEN_KEEPALIVE const char *board_start()
             giveText(static_cast<const Label &>(*c));
     }
     f.TakeChangedControls();
+    NoteStartState();
     return out.c_str();
 }
 
@@ -193,14 +203,7 @@ EMSCRIPTEN_KEEPALIVE const double *board_takeChanges()
     numbers.assign({ 0, double(requests.size() + announcements.size()) });
     sizeTexts();
     for (const Control *c : f.TakeChangedControls()) {
-        double value = 0;
-        if (c->kind() == ControlKind::PushButton)
-            value = static_cast<const PushButton &>(*c).isBold();
-        else if (c->kind() == ControlKind::CheckBox)
-            value = static_cast<const CheckBox &>(*c).isChecked();
-        else if (c->kind() == ControlKind::OptionButton)
-            value = static_cast<const OptionButton &>(*c).isChecked();
-        numbers.insert(numbers.end(), { double(c->id()), double(c->isEnabled()), double(c->isVisible()), value });
+        numbers.insert(numbers.end(), { double(c->id()), double(c->isEnabled()), double(c->isVisible()), double(ControlValue(*c)) });
         if (c->kind() == ControlKind::Label) {
             const auto &label = static_cast<const Label &>(*c);
             const double text = giveText(label) ? double(reinterpret_cast<std::uintptr_t>(texts[std::size_t(c->id())].c_str())) : 0;
@@ -316,6 +319,12 @@ EMSCRIPTEN_KEEPALIVE void board_dialogOpens()
 EMSCRIPTEN_KEEPALIVE void board_nameGiven(const char *name)
 {
     form().NameGiven(name);
+}
+
+// 1 when leaving the page would lose what the board shows now.
+EMSCRIPTEN_KEEPALIVE int board_differsFromStart()
+{
+    return DiffersFromStart();
 }
 
 EMSCRIPTEN_KEEPALIVE void board_showKeyboardMarks(int shown)

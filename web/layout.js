@@ -308,8 +308,10 @@ export function fitBoard(board, w, h) {
     board.origin = { x: g.x, y: g.y };
     board.ratio = window.devicePixelRatio || 1;
     document.body.classList.toggle('scrolls', g.scrolls);
-    board.root.style.width = `${Math.max(w, Math.ceil(designTable.width * g.s))}px`;
-    board.root.style.height = `${Math.max(h, Math.ceil(designTable.height * g.s))}px`;
+    // Where the board fits, the page is the viewport, never a pixel more, even
+    // where the scale times the design's size rounds up past it.
+    board.root.style.width = `${g.scrolls ? Math.max(w, Math.ceil(designTable.width * g.s)) : w}px`;
+    board.root.style.height = `${g.scrolls ? Math.max(h, Math.ceil(designTable.height * g.s)) : h}px`;
     for (const c of board.controls.values()) {
         // Another scale, or the page's faces now there.
         c.widths?.clear();

@@ -47,14 +47,23 @@ export function listenPointer(element, toCanvas, handlers) {
         mouse.bits ^= bit;
         (down ? handlers.mouseDown : handlers.mouseUp)(code, shiftOf(e), p.x, p.y);
     };
-    // Every button the board heard go down goes up where it last heard of the mouse.
-    const endMouse = () => {
+    // Each button the board heard go down that is not among those kept goes
+    // up where it last heard of the mouse: its release was not seen.
+    const letGo = (kept) => {
         for (const [button, bit] of ButtonBits.entries()) {
-            if (mouse.bits & bit) {
+            if (mouse.bits & bit & ~kept) {
                 mouse.bits &= ~bit;
                 handlers.mouseUp(ButtonCodes[button] ?? 0, 0, mouse.x, mouse.y);
             }
         }
+    };
+    const endMouse = () => letGo(0);
+    // A button pressed or let go: first those let go unseen (this one too,
+    // when it is pressed again), then this one.
+    const buttonChange = (e, down) => {
+        const own = ButtonBits[e.button] ?? 0;
+        letGo(down ? e.buttons & ~own : e.buttons | own);
+        mouseButton(e, e.button, down);
     };
     const endFinger = (id) => {
         const at = fingers.get(id);
@@ -81,9 +90,7 @@ export function listenPointer(element, toCanvas, handlers) {
             fingers.set(e.pointerId, p);
             handlers.fingerDown(e.pointerId, shiftOf(e), p.x, p.y);
         } else {
-            // The first button down: any other the board still holds was let go unseen.
-            endMouse();
-            mouseButton(e, e.button, true);
+            buttonChange(e, true);
         }
     });
     element.addEventListener('pointermove', (e) => {
@@ -99,15 +106,15 @@ export function listenPointer(element, toCanvas, handlers) {
             return;
         }
         if (e.button >= 0) {
-            mouseButton(e, e.button, !!(e.buttons & ButtonBits[e.button]));
+            buttonChange(e, !!(e.buttons & ButtonBits[e.button]));
             return;
         }
-        // A press held with no button down: its release was not seen.
-        if (mouse.bits && !e.buttons) {
+        // A button the board holds is up: the press ends here.
+        if (mouse.bits & ~e.buttons) {
             const p = toCanvas(e.clientX, e.clientY);
             mouse.x = p.x;
             mouse.y = p.y;
-            endMouse();
+            letGo(e.buttons);
         }
         const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
         for (const m of moves.length ? moves : [e])
@@ -119,8 +126,7 @@ export function listenPointer(element, toCanvas, handlers) {
             if (fingers.delete(e.pointerId))
                 handlers.fingerUp(e.pointerId, shiftOf(e), p.x, p.y);
         } else {
-            mouseButton(e, e.button, false);
-            endMouse();
+            buttonChange(e, false);
         }
     });
     // Where the browser takes a pointer away, it ends where the board last

@@ -266,10 +266,10 @@ export function connectBoard(core, board, view) {
     // board takes neither key, as no other input.
     const printButton = names.indexOf('Command6');
     document.addEventListener('keydown', (e) => {
-        const key = (e.ctrlKey || e.metaKey) && !e.altKey && !ended ? e.key.toLowerCase() : '';
+        const key = (e.ctrlKey || e.metaKey) && !e.altKey ? e.key.toLowerCase() : '';
         if (key === 's' || key === 'p') {
             e.preventDefault();
-            if (nameAsked())
+            if (ended || nameAsked())
                 return;
             if (key === 's')
                 core._board_saveAsPdf();
@@ -283,6 +283,14 @@ export function connectBoard(core, board, view) {
             else
                 document.documentElement.requestFullscreen();
         }
+    });
+    // Leaving or reloading the page asks the browser's own question where
+    // the board is not as it started; once it has ended, nothing is asked.
+    window.addEventListener('beforeunload', (e) => {
+        if (ended || !core._board_differsFromStart())
+            return;
+        e.preventDefault();
+        e.returnValue = '';
     });
     afterEvent();
     // What a test may read of the board; nothing can be changed through it.

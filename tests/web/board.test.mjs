@@ -925,3 +925,103 @@ describe('the name dialog', () => {
         });
     }
 });
+
+describe('work not lost by accident', () => {
+    test('no overscroll gesture acts on the page: no pull to refresh, no swipe back', ready, async () => {
+        const { page } = await openBoard();
+        const behaviour = await page.evaluate(() => [document.documentElement, document.body].map((e) => {
+            const style = getComputedStyle(e);
+            return [style.overscrollBehaviorX, style.overscrollBehaviorY];
+        }));
+        assert.deepEqual(behaviour, [['none', 'none'], ['none', 'none']]);
+        await page.close();
+    });
+
+    // Where the board fits (s ≥ 0.5) the page is the viewport and nothing
+    // scrolls; below, it is as large as the board, never a pixel more.
+    const sizes = [
+        { name: '917 × 687', width: 917, height: 687, ratio: 1 },
+        { name: '1920 × 1080', width: 1920, height: 1080, ratio: 1 },
+        { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
+        { name: '600 × 450', width: 600, height: 450, ratio: 1 },
+        { name: '390 × 844, below half size', width: 390, height: 844, ratio: 1, board: [459, 844] },
+    ];
+    for (const { name, width, height, ratio, board } of sizes) {
+        test(`the page is no larger than it needs: ${name}`, ready, async () => {
+            const { page } = await openBoard({ width, height, ratio });
+            const scrolled = await page.evaluate(() => {
+                const page = document.scrollingElement;
+                const size = [page.scrollWidth, page.scrollHeight];
+                scrollTo({ left: 50, top: 50, behavior: 'instant' });
+                scrollBy({ left: 50, top: 50, behavior: 'instant' });
+                return { size, viewport: [innerWidth, innerHeight], at: [scrollX, scrollY] };
+            });
+            assert.deepEqual(scrolled.viewport, [width, height]);
+            assert.deepEqual(scrolled.size, board ?? [width, height], 'the page\'s scroll size');
+            if (!board) assert.deepEqual(scrolled.at, [0, 0], 'nothing scrolls');
+            await page.close();
+        });
+    }
+
+    // Reloaded after what it names: the browser's question, or none.
+    const goings = [
+        { name: 'a fresh board', asks: false },
+        { name: 'a drag', asks: true, steps: ['down 1 410 105', 'move 1 450 145', 'up 1 450 145'] },
+        { name: 'a drag, then 初期画面', asks: false, steps: ['down 1 410 105', 'move 1 450 145', 'up 1 450 145', 'click Command1'] },
+        { name: 'angle ticked', asks: true, steps: ['click Check2_0'] },
+        { name: 'a thick pen\'s stroke', asks: true, steps: ['click Command3', 'click Option1_4', 'down 1 100 300', 'move 1 200 300', 'up 1 200 300'] },
+        {
+            name: 'a thick pen\'s stroke, then 初期画面', asks: false,
+            steps: ['click Command3', 'click Option1_4', 'down 1 100 300', 'move 1 200 300', 'up 1 200 300', 'click Command1'],
+        },
+        { name: 'a line, then its box unticked and 直線 off', asks: false, steps: ['click Command5', 'down 1 100 100', 'move 1 200 200', 'up 1 200 200', 'click Check1_0', 'click Command5'] },
+        { name: 'a print, then 初期画面', asks: true, print: true, steps: ['click Command1'] },
+    ];
+    for (const { name, asks, steps = [], print } of goings) {
+        test(`leaving the page after ${name} ${asks ? 'asks the browser\'s question' : 'asks nothing'}`, ready, async () => {
+            const { page, layout } = await openBoard();
+            if (print) {
+                await page.evaluate(() => { window.print = () => {}; });
+                await mouseClick(page, designCentre('Command6'));
+                await page.waitForSelector('dialog[open] input');
+                await page.keyboard.type('山田花子');
+                await page.keyboard.press('Enter');
+                await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+            }
+            const state = { held: 0 };
+            for (const step of steps) await playMouse(page, layout, step, state);
+            await nextFrame(page);
+            const asked = [];
+            page.on('dialog', (dialog) => {
+                asked.push(dialog.type());
+                dialog.accept();
+            });
+            await page.reload({ waitUntil: 'load' });
+            await page.waitForFunction(() => globalThis.quintoraBoard);
+            assert.deepEqual(asked, asks ? ['beforeunload'] : []);
+            await page.close();
+        });
+    }
+
+    test('終了 after a drag closes the tab and asks nothing', ready, async () => {
+        const session = await browser.target().createCDPSession();
+        // An address of its own, so that no other tab of the board is taken for it.
+        const url = `${boardUrl}#ended`;
+        await session.send('Target.createTarget', { url });
+        const page = await (await browser.waitForTarget((t) => t.url() === url)).page();
+        await setViewport(page, design.width, design.height);
+        await page.waitForFunction(() => globalThis.quintoraBoard);
+        const layout = layoutFor(design.width, design.height);
+        await mouseDrag(page, [canvasPoint(layout, 400, 100), canvasPoint(layout, 450, 150)]);
+        const asked = [];
+        page.on('dialog', (dialog) => {
+            asked.push(dialog.type());
+            dialog.accept();
+        });
+        const closed = new Promise((resolve) => page.once('close', resolve));
+        await mouseClick(page, designCentre('Command2'));
+        await closed;
+        assert.deepEqual(asked, []);
+        await session.detach();
+    });
+});
