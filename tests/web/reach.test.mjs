@@ -293,6 +293,37 @@ describe('where the board cannot start', () => {
     });
 });
 
+// The core is made asynchronously, here slowly, over frames; meanwhile no
+// frame may show a board without its canvas or its controls' states.
+test('every frame that shows the board shows it whole, however long the core takes to start', ready, async () => {
+    const page = await browser.newPage();
+    await (await cdp(page)).send('Emulation.setDeviceMetricsOverride', { width: 917, height: 687, deviceScaleFactor: 1, mobile: false });
+    await page.evaluateOnNewDocument(`(() => {
+        window.seen = [];
+        const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+        const instantiate = WebAssembly.instantiate, compile = WebAssembly.compile;
+        const late = (promise) => promise.then(async (result) => {
+            for (let i = 0; i < 3; i++) await frame();
+            return result;
+        });
+        WebAssembly.instantiate = (...args) => late(instantiate(...args));
+        WebAssembly.compile = (...args) => late(compile(...args));
+        const look = () => {
+            const board = document.getElementById('board');
+            if (board?.childElementCount && getComputedStyle(board).visibility === 'visible')
+                window.seen.push({ canvas: !!board.querySelector('canvas'), disabled: board.querySelectorAll('input:disabled').length });
+            if (!globalThis.quintoraBoard || window.seen.length < 2) requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+    })();`);
+    await page.goto(boardUrl, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.seen.length >= 2);
+    const seen = await page.evaluate(() => window.seen);
+    // At load every option button is disabled.
+    assert.deepEqual(seen.filter((f) => !f.canvas || f.disabled < 16), [], 'frames with the board not yet whole');
+    await page.close();
+});
+
 // On a phone held upright the board is at half size and cut at its right;
 // turned, it would fit. The bar says so there, and only there.
 describe('a phone held upright', () => {
