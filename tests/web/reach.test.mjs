@@ -140,6 +140,18 @@ describe('under forced colours', () => {
             },
             change: (page) => page.keyboard.press('Tab'),
         },
+        {
+            name: 'the focus in the name field, and not', where: { ring: 4 },
+            setup: async (page) => {
+                await click(page, 'Command6');
+                await page.waitForSelector('dialog[open] input');
+            },
+            box: (page) => page.$eval('dialog[open] input', (e) => {
+                const r = e.getBoundingClientRect();
+                return { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
+            }),
+            change: (page) => page.keyboard.press('Tab'),
+        },
     ];
     for (const scheme of ['light', 'dark']) {
         for (const state of states) {
@@ -147,7 +159,7 @@ describe('under forced colours', () => {
                 const { page } = await openBoard();
                 await forceColours(page, scheme);
                 await state.setup?.(page);
-                const box = await markBox(page, state.control);
+                const box = await (state.box ?? ((page) => markBox(page, state.control)))(page);
                 await nextFrame(page);
                 const before = await screenshot(page);
                 await state.change(page);
@@ -156,9 +168,10 @@ describe('under forced colours', () => {
                     after = image;
                     return differing(before, image, box, state.where) >= 8;
                 }, { timeout: 5000, what: `${state.name} apart` }).catch(() => {
-                    keep(`forced-${scheme}-${state.control}-before`, before);
-                    keep(`forced-${scheme}-${state.control}-after`, after);
-                    assert.fail(`${differing(before, after, box, state.where)} pixels of ${state.control}'s box tell the two states apart`);
+                    const what = state.control ?? 'the field';
+                    keep(`forced-${scheme}-${what}-before`, before);
+                    keep(`forced-${scheme}-${what}-after`, after);
+                    assert.fail(`${differing(before, after, box, state.where)} pixels of ${what}'s box tell the two states apart`);
                 });
                 if (state.mode) {
                     // The button's own face, clear of its caption, in the system's Highlight.
