@@ -67,13 +67,14 @@ async function control(page, name) {
     }), [x, y]);
 }
 
-// The box of a control's mark (a check box's or an option button's) or of a
-// button, in CSS pixels.
-async function markBox(page, name) {
-    return (await control(page, name)).evaluate((e) => {
-        const r = e.getBoundingClientRect();
+// An element's box in whole CSS pixels; with `text`, its text's box.
+function boxOf(handle, text = false) {
+    return handle.evaluate((e, text) => {
+        const range = document.createRange();
+        range.selectNodeContents(e);
+        const r = text ? range.getBoundingClientRect() : e.getBoundingClientRect();
         return { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
-    });
+    }, text);
 }
 
 // How many pixels of the box differ between two screenshots: of the box
@@ -146,10 +147,7 @@ describe('under forced colours', () => {
                 await click(page, 'Command6');
                 await page.waitForSelector('dialog[open] input');
             },
-            box: (page) => page.$eval('dialog[open] input', (e) => {
-                const r = e.getBoundingClientRect();
-                return { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
-            }),
+            box: async (page) => boxOf(await page.$('dialog[open] input')),
             change: (page) => page.keyboard.press('Tab'),
         },
     ];
@@ -159,7 +157,8 @@ describe('under forced colours', () => {
                 const { page } = await openBoard();
                 await forceColours(page, scheme);
                 await state.setup?.(page);
-                const box = await (state.box ?? ((page) => markBox(page, state.control)))(page);
+                // The mark of a check box or an option button, or the button.
+                const box = await (state.box?.(page) ?? boxOf(await control(page, state.control)));
                 await nextFrame(page);
                 const before = await screenshot(page);
                 await state.change(page);
@@ -179,12 +178,7 @@ describe('under forced colours', () => {
                     const near = (c) => c.every((v, i) => Math.abs(v - want[i]) <= 1);
                     assert.ok(near(face), `the face of the mode that is on is ${face}, not Highlight ${want}`);
                     // And its caption readable on it: the face between the glyphs, their ink apart from it.
-                    const text = await (await control(page, state.control)).evaluate((e) => {
-                        const range = document.createRange();
-                        range.selectNodeContents(e);
-                        const r = range.getBoundingClientRect();
-                        return { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
-                    });
+                    const text = await boxOf(await control(page, state.control), true);
                     let between = 0, ink = 0;
                     for (let y = text.y; y < text.y + text.height; y++) {
                         for (let x = text.x; x < text.x + text.width; x++) {
