@@ -22,20 +22,23 @@ export function turningShowsMore(w, h) {
     return h > w && shownPart(w, h) < 1 && shownPart(h, w) > shownPart(w, h);
 }
 
-// The bar, in `parent`; its update() takes the viewport's size. It says
-// nothing where the pointer is a mouse: a desktop's window is not turned.
+// The bar, in `parent`; its update() takes the viewport's size. It is made
+// only where the pointer is a finger or a pen: a desktop's window is not
+// turned, and its page stays as it was.
 export function createTurnHint(parent) {
-    const bar = document.createElement('div');
-    bar.className = 'turn-hint';
-    // Polite: said once it appears, not over what is being said.
-    bar.setAttribute('role', 'status');
-    parent.append(bar);
     const touch = matchMedia('(pointer: coarse)');
-    let size = [0, 0];
+    let bar = null, size = [0, 0];
     const update = (w = size[0], h = size[1]) => {
         size = [w, h];
+        if (!bar && touch.matches) {
+            bar = document.createElement('div');
+            bar.className = 'turn-hint';
+            // Polite: said once it has something to say, not over what is being said.
+            bar.setAttribute('role', 'status');
+            parent.append(bar);
+        }
         const text = touch.matches && turningShowsMore(w, h) ? TurnText : '';
-        if (bar.textContent !== text)
+        if (bar && bar.textContent !== text)
             bar.textContent = text;
     };
     touch.addEventListener('change', () => update());

@@ -67,13 +67,14 @@ async function control(page, name) {
     }), [x, y]);
 }
 
-// The box of a control's mark (a check box's or an option button's) or of a
-// button, in CSS pixels.
-async function markBox(page, name) {
-    return (await control(page, name)).evaluate((e) => {
-        const r = e.getBoundingClientRect();
+// An element's box in whole CSS pixels; with `text`, its text's box.
+function boxOf(handle, text = false) {
+    return handle.evaluate((e, text) => {
+        const range = document.createRange();
+        range.selectNodeContents(e);
+        const r = text ? range.getBoundingClientRect() : e.getBoundingClientRect();
         return { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
-    });
+    }, text);
 }
 
 // How many pixels of the box differ between two screenshots: of the box
@@ -140,6 +141,15 @@ describe('under forced colours', () => {
             },
             change: (page) => page.keyboard.press('Tab'),
         },
+        {
+            name: 'the focus in the name field, and not', where: { ring: 4 },
+            setup: async (page) => {
+                await click(page, 'Command6');
+                await page.waitForSelector('dialog[open] input');
+            },
+            box: async (page) => boxOf(await page.$('dialog[open] input')),
+            change: (page) => page.keyboard.press('Tab'),
+        },
     ];
     for (const scheme of ['light', 'dark']) {
         for (const state of states) {
@@ -147,7 +157,8 @@ describe('under forced colours', () => {
                 const { page } = await openBoard();
                 await forceColours(page, scheme);
                 await state.setup?.(page);
-                const box = await markBox(page, state.control);
+                // The mark of a check box or an option button, or the button.
+                const box = await (state.box?.(page) ?? boxOf(await control(page, state.control)));
                 await nextFrame(page);
                 const before = await screenshot(page);
                 await state.change(page);
@@ -156,9 +167,10 @@ describe('under forced colours', () => {
                     after = image;
                     return differing(before, image, box, state.where) >= 8;
                 }, { timeout: 5000, what: `${state.name} apart` }).catch(() => {
-                    keep(`forced-${scheme}-${state.control}-before`, before);
-                    keep(`forced-${scheme}-${state.control}-after`, after);
-                    assert.fail(`${differing(before, after, box, state.where)} pixels of ${state.control}'s box tell the two states apart`);
+                    const what = state.control ?? 'the field';
+                    keep(`forced-${scheme}-${what}-before`, before);
+                    keep(`forced-${scheme}-${what}-after`, after);
+                    assert.fail(`${differing(before, after, box, state.where)} pixels of ${what}'s box tell the two states apart`);
                 });
                 if (state.mode) {
                     // The button's own face, clear of its caption, in the system's Highlight.
@@ -166,12 +178,7 @@ describe('under forced colours', () => {
                     const near = (c) => c.every((v, i) => Math.abs(v - want[i]) <= 1);
                     assert.ok(near(face), `the face of the mode that is on is ${face}, not Highlight ${want}`);
                     // And its caption readable on it: the face between the glyphs, their ink apart from it.
-                    const text = await (await control(page, state.control)).evaluate((e) => {
-                        const range = document.createRange();
-                        range.selectNodeContents(e);
-                        const r = range.getBoundingClientRect();
-                        return { x: Math.round(r.x), y: Math.round(r.y), width: Math.round(r.width), height: Math.round(r.height) };
-                    });
+                    const text = await boxOf(await control(page, state.control), true);
                     let between = 0, ink = 0;
                     for (let y = text.y; y < text.y + text.height; y++) {
                         for (let x = text.x; x < text.x + text.width; x++) {
@@ -291,6 +298,37 @@ describe('where the board cannot start', () => {
         assert.ok(await page.evaluate(() => globalThis.quintoraBoard?.imageHash()), 'the board runs');
         await page.close();
     });
+});
+
+// The core is made asynchronously, here slowly, over frames; meanwhile no
+// frame may show a board without its canvas or its controls' states.
+test('every frame that shows the board shows it whole, however long the core takes to start', ready, async () => {
+    const page = await browser.newPage();
+    await (await cdp(page)).send('Emulation.setDeviceMetricsOverride', { width: 917, height: 687, deviceScaleFactor: 1, mobile: false });
+    await page.evaluateOnNewDocument(`(() => {
+        window.seen = [];
+        const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+        const instantiate = WebAssembly.instantiate, compile = WebAssembly.compile;
+        const late = (promise) => promise.then(async (result) => {
+            for (let i = 0; i < 3; i++) await frame();
+            return result;
+        });
+        WebAssembly.instantiate = (...args) => late(instantiate(...args));
+        WebAssembly.compile = (...args) => late(compile(...args));
+        const look = () => {
+            const board = document.getElementById('board');
+            if (board?.childElementCount && getComputedStyle(board).visibility === 'visible')
+                window.seen.push({ canvas: !!board.querySelector('canvas'), disabled: board.querySelectorAll('input:disabled').length });
+            if (!globalThis.quintoraBoard || window.seen.length < 2) requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+    })();`);
+    await page.goto(boardUrl, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.seen.length >= 2);
+    const seen = await page.evaluate(() => window.seen);
+    // At load every option button is disabled.
+    assert.deepEqual(seen.filter((f) => !f.canvas || f.disabled < 16), [], 'frames with the board not yet whole');
+    await page.close();
 });
 
 // On a phone held upright the board is at half size and cut at its right;
