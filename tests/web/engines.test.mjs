@@ -8,7 +8,8 @@
 // An engine module exports `start({ ratio } = {})`, which gives an Engine:
 //   name                 'chromium' | 'firefox' | 'webkit'
 //   cannot               { capability: 'why the driver cannot, as a sentence' }
-//                        for 'touch', 'print', 'consoleErrors', 'ratio'; a test
+//                        for 'touch', 'print', 'consoleErrors', 'ratio',
+//                        'fractionalRatio' (a ratio such as 1.25); a test
 //                        that needs one of them is skipped with that reason
 //   open(url, { width = 917, height = 687, ratio = 1 })
 //                        a fresh tab, that many CSS pixels at that device
@@ -179,13 +180,16 @@ describe('in every engine', { concurrency: true }, () => {
             await tab.mouse('up', [130, 215]);
             const log = await tab.evaluate(() => window.log);
             const pressed = log.slice(log.findIndex((e) => e.type === 'pointerdown'));
+            // WebKit gives a plain move after a second button's change the
+            // button 0, not -1; the page reads a move's buttons, not its button.
+            const plain = engine.name === 'webkit' ? 0 : -1;
             assert.deepEqual(pressed.map(({ type, x, y, button, buttons, kind }) => [type, x, y, button, buttons, kind]), [
                 ['pointerdown', 100, 200, 0, 1, 'mouse'],
                 ['pointermove', 110, 205, -1, 1, 'mouse'],
                 ['pointermove', 110, 205, 2, 3, 'mouse'],
-                ['pointermove', 120, 210, -1, 3, 'mouse'],
+                ['pointermove', 120, 210, plain, 3, 'mouse'],
                 ['pointermove', 120, 210, 2, 1, 'mouse'],
-                ['pointermove', 130, 215, -1, 1, 'mouse'],
+                ['pointermove', 130, 215, plain, 1, 'mouse'],
                 ['pointerup', 130, 215, 0, 0, 'mouse'],
             ]);
             await tab.close();
@@ -213,7 +217,7 @@ describe('in every engine', { concurrency: true }, () => {
         // As a screen of that ratio lays it out: an edge between CSS pixels
         // that falls on a device pixel's edge is hard.
         test('the tab\'s screenshot at ratio 1.25: device pixels, a box between CSS pixels with hard edges', ready, async (t) => {
-            if (lacks(t, 'ratio')) return;
+            if (lacks(t, 'ratio') || lacks(t, 'fractionalRatio')) return;
             const screen = await (await import(module)).start({ ratio: 1.25 });
             try {
                 const tab = await screen.open(fixture('input.html'), { ratio: 1.25 });

@@ -53,6 +53,7 @@ export function browserPath() {
 const cannot = {
     touch: "WebKit's WebDriver has no multi-touch: its actions know no touch pointer",
     print: "WebKit's WebDriver has no print command",
+    fractionalRatio: 'WebKitGTK takes its ratio from GDK_SCALE, a whole number: it has no fractional ratio',
 };
 const noConsole = "WebKit's WebDriver has no log and no BiDi here, and MiniBrowser keeps an automation session's data "
     + 'private, for which WebKit passes no console message on';
