@@ -69,7 +69,7 @@ const engines = {
         start: startFirefox,
         viewport: (tab, width, height) => tab.setViewport({ width, height, deviceScaleFactor: 1 }),
         mouse: async (tab) => driverMouse(tab),
-        // JSXGraph's figures stand for the other engine alone, which keeps the run short.
+        // JSXGraph is measured in Chromium alone, which keeps the run short.
         pages: pages.filter((p) => !p.name.startsWith('jsxgraph')),
     },
 };
@@ -174,10 +174,11 @@ const shown = ({ median: m, low, high }) => `${m.toFixed(2)} (${low.toFixed(2)}-
 async function cpuSection(engine) {
     const { pages: measured } = engine;
     const board = measured.find((p) => p.name === 'board');
+    const builds = board && measured.some((p) => p.board && p !== board);
     const summary = {};
     console.log(`The browser idle: ${(await idleCpu(engine) / 1000).toFixed(1)} ms CPU a second.`);
     console.log(`CPU of all the browser's processes per pointer move, ${moves} moves, median of ${rounds} rounds`
-        + `${board ? '; each other build also as a ratio to the board, median of the rounds\' ratios (lowest-highest)' : ''}:`);
+        + `${builds ? '; each other build also as a ratio to the board, median of the rounds\' ratios (lowest-highest)' : ''}:`);
     for (const [width, height] of sizes) {
         const results = {};
         for (let r = 0; r < rounds; r++) {
