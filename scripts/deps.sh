@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Quintora authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing the board
-# need, but only those that are missing.
+# need, and any named after it (Firefox for the page's figures), but only
+# those that are missing.
+# Usage: deps.sh [PACKAGE]...
 set -euo pipefail
 
 packages=(
@@ -22,6 +24,7 @@ packages=(
 )
 # The browser tests' driver runs on node; a node from elsewhere brings its own npm.
 command -v npm >/dev/null || packages+=(nodejs npm)
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,13 +2,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drag both benchmark scripts send: the mouse through the protocol, and
 // moves of about one canvas pixel each, to and fro along a diagonal from
-// where vertex A stands, at a steady rate.
+// where vertex A stands, at a steady rate. A browser with no DevTools
+// protocol gets the same events through the driver's mouse.
 
 // A mouse event through the protocol, the left button held when `pressed`.
 export function protocolMouse(session) {
     return (type, x, y, pressed) => session.send('Input.dispatchMouseEvent', {
         type, x, y, button: type === 'mouseMoved' && !pressed ? 'none' : 'left', buttons: pressed ? 1 : 0, clickCount: type === 'mouseMoved' ? 0 : 1,
     });
+}
+
+// The same mouse through the driver's own input actions (WebDriver BiDi's,
+// in Firefox), which take whole CSS pixels and press where the mouse is.
+export function driverMouse(tab) {
+    return async (type, x, y) => {
+        await tab.mouse.move(x, y);
+        if (type === 'mousePressed') await tab.mouse.down();
+        if (type === 'mouseReleased') await tab.mouse.up();
+    };
 }
 
 // How far along the diagonal move i stands, in CSS pixels.

@@ -1,34 +1,42 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The board's page beside two others in one headless Chromium: a bare page
-// that only shows a 16 × 16 box under the pointer (what the browser alone
-// costs to show a move) and the same star built with JSXGraph, once with
-// every move handled and once with its own limit of one move per 25 ms.
+// The board's page beside others in one headless browser of each engine: a
+// bare page that only shows a 16 × 16 box under the pointer (what the
+// browser alone costs to show a move) and, in Chromium, the same star built
+// with JSXGraph, once with every move handled and once with its own limit of
+// one move per 25 ms.
 //   - CPU time per pointer move of all the browser's processes, from /proc,
-//     over a drag of vertex A of 2000 moves sent through the protocol at 250
-//     and at 1000 moves a second, at 917 × 687 and at 1920 × 1080;
+//     over a drag of vertex A of 2000 moves at 250 and at 1000 moves a
+//     second, at 917 × 687 and at 1920 × 1080: in Chromium sent through the
+//     DevTools protocol, in Firefox through WebDriver BiDi's input actions;
 //   - in the running browser, the time from navigating to the file to the
 //     first frame that shows a pixel of the sector at A, taken when that
 //     frame's callbacks run.
-// Rounds alternate the pages; figures are medians over the rounds.
+// Rounds alternate the pages; figures are medians over the rounds, and a
+// ratio is the median of the rounds' own ratios, each of two pages measured
+// in the same round.
+// QUINTORA_FIGURE_ENGINES (default "chromium firefox"),
 // QUINTORA_FIGURE_ROUNDS (default 5), QUINTORA_FIGURE_SIZES (default
 // "917x687 1920x1080"), QUINTORA_FIGURE_RATES (default "250 1000") and
 // QUINTORA_FIGURE_SECTIONS (default "cpu start") choose how much is
 // measured; QUINTORA_WEB_PAGE names another build of the page, and
-// QUINTORA_FIGURE_BOARDS ("name=file ...") more builds measured beside it.
+// QUINTORA_FIGURE_BOARDS ("name=file ...") more builds measured beside it,
+// each given as a ratio to the board.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { cdp, processTree, setViewport, startBrowser } from '../../tests/web/lib/browser.mjs';
+import { startFirefox } from '../../tests/web/lib/firefox.mjs';
 import { boardFile, boardUrl, canvasPoint, layoutFor, sectorProbe } from '../../tests/web/lib/board.mjs';
-import { offsetOf, protocolMouse, sendMoves } from './drag.mjs';
+import { driverMouse, offsetOf, protocolMouse, sendMoves } from './drag.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const rounds = Number(process.env.QUINTORA_FIGURE_ROUNDS ?? 5);
 const sizes = (process.env.QUINTORA_FIGURE_SIZES ?? '917x687 1920x1080').split(/\s+/).map((s) => s.split('x').map(Number));
 const sections = (process.env.QUINTORA_FIGURE_SECTIONS ?? 'cpu start').split(/\s+/);
 const rates = (process.env.QUINTORA_FIGURE_RATES ?? '250 1000').split(/\s+/).map(Number);
+const engineNames = (process.env.QUINTORA_FIGURE_ENGINES ?? 'chromium firefox').split(/\s+/).filter(Boolean);
 const moves = 2000;
 const tick = 1e6 / Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 
@@ -46,6 +54,28 @@ const pages = [
     { name: 'jsxgraph-25ms', url: `${local('jsxgraph.html')}?fps=default` },
 ];
 if (!existsSync(boardFile)) console.log(`No page at ${boardFile}: the board is left out (scripts/build-web makes it).`);
+
+// How each engine is started, sized and given the mouse, and what it shows.
+const engines = {
+    chromium: {
+        title: 'Chromium',
+        start: () => startBrowser(),
+        viewport: (tab, width, height) => setViewport(tab, width, height, 1),
+        mouse: async (tab) => protocolMouse(await cdp(tab)),
+        pages,
+    },
+    firefox: {
+        title: 'Firefox',
+        start: startFirefox,
+        viewport: (tab, width, height) => tab.setViewport({ width, height, deviceScaleFactor: 1 }),
+        mouse: async (tab) => driverMouse(tab),
+        // JSXGraph is measured in Chromium alone, which keeps the run short.
+        pages: pages.filter((p) => !p.name.startsWith('jsxgraph')),
+    },
+};
+for (const name of engineNames) {
+    if (!engines[name]) throw new Error(`no engine ${name} in QUINTORA_FIGURE_ENGINES: ${Object.keys(engines).join(' or ')}`);
+}
 
 // CPU time of the browser's process tree in microseconds: user and system
 // time of every live process, and of the children each has reaped.
@@ -82,9 +112,9 @@ const moveCounter = `
     addEventListener('pointermove', (e) => { pointerEvents++; pointerMoves += e.getCoalescedEvents().length || 1; }, true);
 `;
 
-async function open(browser, page, width, height) {
-    const tab = await browser.newPage();
-    await setViewport(tab, width, height, 1);
+async function open(engine, page, width, height) {
+    const tab = await engine.browser.newPage();
+    await engine.viewport(tab, width, height);
     await tab.evaluateOnNewDocument(moveCounter);
     await tab.goto(page.url, { waitUntil: 'load' });
     await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -94,11 +124,11 @@ async function open(browser, page, width, height) {
 // A drag of vertex A: pressed where A is, then 2000 moves of about one
 // canvas pixel each, to and fro along a diagonal, sent at the rate given,
 // then released. Returns the CPU microseconds per move and what the page saw.
-async function drag(browser, tab, width, height, rate) {
-    const session = await cdp(tab);
+async function drag(engine, tab, width, height, rate) {
+    const { browser } = engine;
     const layout = layoutFor(width, height);
     const [x0, y0] = canvasPoint(layout, 400, 100);
-    const mouse = protocolMouse(session);
+    const mouse = await engine.mouse(tab);
     await mouse('mouseMoved', x0, y0, false);
     await mouse('mousePressed', x0, y0, true);
     await waitIdle(browser);
@@ -122,33 +152,49 @@ const turned = (list, r) => list.map((_, i) => list[(i + r) % list.length]);
 const pad = (s, n) => String(s).padEnd(n);
 
 // What the browser uses showing the box with no input, per second.
-async function idleCpu(browser) {
-    const tab = await open(browser, pages.find((p) => p.name === 'box'), 917, 687);
-    await waitIdle(browser);
-    const before = treeCpu(browser);
+async function idleCpu(engine) {
+    const tab = await open(engine, pages.find((p) => p.name === 'box'), 917, 687);
+    await waitIdle(engine.browser);
+    const before = treeCpu(engine.browser);
     await sleep(4000);
-    const perSecond = (treeCpu(browser) - before) / 4;
+    const perSecond = (treeCpu(engine.browser) - before) / 4;
     await tab.close();
     return perSecond;
 }
 
-async function cpuSection(browser) {
-    console.log(`The browser idle: ${(await idleCpu(browser) / 1000).toFixed(1)} ms CPU a second.`);
-    console.log(`CPU of all the browser's processes per pointer move, ${moves} moves, median of ${rounds} rounds:`);
+// The rounds' own ratios of two lists of figures: median, lowest, highest.
+function ratios(of, to) {
+    const r = of.map((x, i) => x / to[i]);
+    return { median: median(r), low: Math.min(...r), high: Math.max(...r) };
+}
+const shown = ({ median: m, low, high }) => `${m.toFixed(2)} (${low.toFixed(2)}-${high.toFixed(2)})`;
+
+// Returns, for each size and rate, the board's ratio to the box and each
+// other build's to the board, for the summary of all engines.
+async function cpuSection(engine) {
+    const { pages: measured } = engine;
+    const board = measured.find((p) => p.name === 'board');
+    const builds = board && measured.some((p) => p.board && p !== board);
+    const summary = {};
+    console.log(`The browser idle: ${(await idleCpu(engine) / 1000).toFixed(1)} ms CPU a second.`);
+    console.log(`CPU of all the browser's processes per pointer move, ${moves} moves, median of ${rounds} rounds`
+        + `${builds ? '; each other build also as a ratio to the board, median of the rounds\' ratios (lowest-highest)' : ''}:`);
     for (const [width, height] of sizes) {
         const results = {};
         for (let r = 0; r < rounds; r++) {
-            for (const page of turned(pages, r)) {
-                const tab = await open(browser, page, width, height);
+            for (const page of turned(measured, r)) {
+                const tab = await open(engine, page, width, height);
                 for (const rate of rates) {
-                    (results[`${page.name} ${rate}`] ??= []).push(await drag(browser, tab, width, height, rate));
+                    (results[`${page.name} ${rate}`] ??= []).push(await drag(engine, tab, width, height, rate));
                 }
                 await tab.close();
             }
         }
         for (const rate of rates) {
             const of = (name) => results[`${name} ${rate}`];
-            for (const page of pages) {
+            const cpuOf = (name) => of(name).map((x) => x.cpu);
+            const at = summary[`${width}x${height} ${rate}`] = { sent: median(of(measured[0].name).map((x) => x.rate)) };
+            for (const page of measured) {
                 const runs = of(page.name);
                 let line = `  ${pad(`${width}x${height}`, 10)} ${String(rate).padStart(4)} Hz   ${pad(page.name, 13)}`
                     + ` ${(median(runs.map((x) => x.cpu))).toFixed(1).padStart(7)} us`
@@ -157,12 +203,39 @@ async function cpuSection(browser) {
                     + `   moves ${String(median(runs.map((x) => x.moves))).padStart(4)}`;
                 if (runs[0].handled !== undefined && page.name.startsWith('jsxgraph')) line += `   handled ${median(runs.map((x) => x.handled))}`;
                 if (page.board) {
-                    for (const other of pages.filter((p) => !p.board)) {
-                        line += `   /${other.name} ${median(runs.map((x, i) => x.cpu / of(other.name)[i].cpu)).toFixed(2)}`;
+                    for (const other of measured.filter((p) => !p.board)) {
+                        line += `   /${other.name} ${ratios(cpuOf(page.name), cpuOf(other.name)).median.toFixed(2)}`;
                     }
                 }
+                if (page.board && board && page !== board) {
+                    at[page.name] = ratios(cpuOf(page.name), cpuOf('board'));
+                    line += `   /board ${shown(at[page.name])}`;
+                }
+                if (page === board && of('box')) at.box = ratios(cpuOf('board'), cpuOf('box'));
                 console.log(line);
             }
+        }
+    }
+    return summary;
+}
+
+// Each engine's ratios side by side: the board's to its own box, and each
+// other build's to the board, with the rate the first page's moves went at.
+function printSummary(summaries) {
+    const names = Object.keys(summaries);
+    const columns = ['box', ...pages.filter((p) => p.board && p.name !== 'board').map((p) => p.name)];
+    const heading = (c) => (c === 'box' ? 'board/box' : `${c}/board`);
+    const width = 8 + 20 * columns.length;
+    console.log('\nCPU per move as ratios, each the median of the rounds\' own (lowest-highest):');
+    console.log(`  ${pad('', 19)}${names.map((n) => pad(engines[n].title, width)).join('')}`.trimEnd());
+    console.log(`  ${pad('', 19)}${names.map(() => pad('sent/s', 8) + columns.map((c) => pad(heading(c), 20)).join('')).join('')}`.trimEnd());
+    for (const [w, h] of sizes) {
+        for (const rate of rates) {
+            const cells = names.map((n) => {
+                const at = summaries[n][`${w}x${h} ${rate}`];
+                return pad(at.sent.toFixed(0), 8) + columns.map((c) => pad(at[c] ? shown(at[c]) : '-', 20)).join('');
+            });
+            console.log(`  ${pad(`${w}x${h}`, 10)} ${String(rate).padStart(4)} Hz ${cells.join('')}`.trimEnd());
         }
     }
 }
@@ -193,15 +266,15 @@ function firstPixelProbe(probe) {
     })();`;
 }
 
-async function startSection(browser) {
+async function startSection(engine) {
     const probe = sectorProbe();
-    const measured = pages.filter((p) => p.board || p.name === 'jsxgraph');
+    const measured = engine.pages.filter((p) => p.board || p.name === 'jsxgraph');
     const times = {}, frameTimes = {};
     // One look at each first, so that every measured one finds the browser warm.
     for (let r = -1; r < 2 * rounds + 1; r++) {
         for (const page of turned(measured, Math.max(r, 0))) {
-            const tab = await browser.newPage();
-            await setViewport(tab, 917, 687, 1);
+            const tab = await engine.browser.newPage();
+            await engine.viewport(tab, 917, 687);
             await tab.evaluateOnNewDocument(firstPixelProbe(probe));
             await tab.goto(page.url, { waitUntil: 'domcontentloaded' });
             await tab.waitForFunction(() => window.firstPixel !== undefined, { polling: 'raf', timeout: 30_000 });
@@ -220,17 +293,25 @@ async function startSection(browser) {
         console.log(`  ${pad(page.name, 13)} ${median(t).toFixed(1).padStart(6)} ms   (${Math.min(...t).toFixed(1)}-${Math.max(...t).toFixed(1)})`
             + `   stamped ${median(frameTimes[page.name]).toFixed(1).padStart(6)} ms`);
     }
+    const ratio = (of, a, b) => shown(ratios(of[a], of[b]));
     for (const page of measured.filter((p) => p.board && times.jsxgraph)) {
-        const ratio = (of) => median(of[page.name].map((b, i) => b / of.jsxgraph[i])).toFixed(2);
-        console.log(`  ${page.name} / jsxgraph ${ratio(times)}   stamped ${ratio(frameTimes)}`);
+        console.log(`  ${page.name} / jsxgraph ${ratio(times, page.name, 'jsxgraph')}   stamped ${ratio(frameTimes, page.name, 'jsxgraph')}`);
+    }
+    for (const page of measured.filter((p) => p.board && p.name !== 'board' && times.board)) {
+        console.log(`  ${page.name} / board ${ratio(times, page.name, 'board')}   stamped ${ratio(frameTimes, page.name, 'board')}`);
     }
 }
 
-const browser = await startBrowser();
-try {
-    console.log(`${execFileSync(browser.process().spawnfile, ['--version'], { encoding: 'utf8' }).trim()}, ${pages.map((p) => p.name).join(', ')}`);
-    if (sections.includes('cpu')) await cpuSection(browser);
-    if (sections.includes('start')) await startSection(browser);
-} finally {
-    await browser.close();
+const summaries = {};
+for (const name of engineNames) {
+    const engine = { ...engines[name], browser: await engines[name].start() };
+    try {
+        const version = execFileSync(engine.browser.process().spawnfile, ['--version'], { encoding: 'utf8' }).trim();
+        console.log(`\n${version}, ${engine.pages.map((p) => p.name).join(', ')}`);
+        if (sections.includes('cpu')) summaries[name] = await cpuSection(engine);
+        if (sections.includes('start')) await startSection(engine);
+    } finally {
+        await engine.browser.close();
+    }
 }
+if (Object.keys(summaries).length) printSummary(summaries);
