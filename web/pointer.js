@@ -105,8 +105,11 @@ export function listenPointer(element, toCanvas, handlers) {
             }
             return;
         }
-        if (e.button >= 0) {
-            buttonChange(e, !!(e.buttons & ButtonBits[e.button]));
+        // WebKit gives a plain move after such a change its button too:
+        // only a button whose state differs from what the board heard changes.
+        const bit = ButtonBits[e.button];
+        if (bit !== undefined && !!(e.buttons & bit) !== !!(mouse.bits & bit)) {
+            buttonChange(e, !!(e.buttons & bit));
             return;
         }
         // A button the board holds is up: the press ends here.

@@ -413,6 +413,23 @@ describe('in every engine', { concurrency: true }, () => {
                 await tab.close();
             });
 
+            // A button pressed or let go while another is held is a press or
+            // a release, whatever the engine reports for the moves around it.
+            test('a right press and release amid a left drag and a memo stroke give the native core\'s image', ready, async () => {
+                const steps = ['down 1 410 105', 'move 1 430 125', 'down 2 430 125', 'move 3 450 145', 'up 2 450 145', 'move 1 470 165',
+                    'up 1 470 165', 'click Command3', 'down 1 100 300', 'move 1 200 300', 'down 2 200 300', 'move 3 250 350', 'up 2 250 350',
+                    'move 1 300 300', 'up 1 300 300'];
+                const hashes = replay(steps);
+                const { tab, layout } = await openBoard(engine);
+                for (const [i, step] of steps.entries()) {
+                    const [what, ...args] = step.trim().split(/\s+/);
+                    if (what === 'click') await mouseClick(tab, designCentre(args[0], layout));
+                    else await tab.mouse(what, canvasPoint(layout, +args[1], +args[2]), { button: mouseButtons[args[0]] });
+                    await expectImage(tab, hashes[i], `step ${i + 1}, ${step}`);
+                }
+                await tab.close();
+            });
+
             // The paper as the browser's print dialog gives it unchanged: the page
             // asks for landscape, which an engine that honours it gives on one
             // sheet, the whole board on it with the heading and the name as text.
