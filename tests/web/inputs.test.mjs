@@ -3,13 +3,9 @@
 // The mouse and a finger on the page's canvas at once: each keeps its own
 // vertex, and the board ends as the same drags made by the mouse alone.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { enableTouch, mouseEvent, openPage, startBrowser, touch } from './lib/browser.mjs';
-import { boardUrl, canvasPoint, layoutFor, noBoard, ready, repo } from './lib/board.mjs';
+import { boardUrl, canvasPoint, layoutFor, noBoard, ready, replay } from './lib/board.mjs';
 
 let browser;
 before(async () => {
@@ -19,19 +15,6 @@ before(async () => {
 after(async () => {
     await browser?.close();
 });
-
-// The native core's image hash after a script of the replay tool.
-function replayed(script) {
-    const program = process.env.QUINTORA_REPLAY ?? join(repo, 'build/tests/core/replay');
-    if (!existsSync(program)) throw new Error(`no replay tool at ${program}: scripts/build.sh build makes it`);
-    const dir = mkdtempSync(join(tmpdir(), 'quintora-replay-'));
-    try {
-        writeFileSync(join(dir, 'script.txt'), script.join('\n') + '\n');
-        return execFileSync(program, [join(dir, 'script.txt')], { encoding: 'utf8' }).trim().split('\n').at(-1);
-    } finally {
-        rmSync(dir, { recursive: true, force: true });
-    }
-}
 
 describe('the mouse beside a finger', () => {
     const C = [600, 200], D = [100, 250];
@@ -45,7 +28,7 @@ describe('the mouse beside a finger', () => {
             const c1 = plus(C, 20, 30), c2 = plus(C, 25, 40), d1 = plus(D, 4, 0), d2 = plus(D, 10, 5);
             const alone = [`down 1 ${C.join(' ')}`, `move 1 ${c2.join(' ')}`, `up 1 ${c2.join(' ')}`];
             if (pressed) alone.push(`down 1 ${D.join(' ')}`, `move 1 ${d2.join(' ')}`, `up 1 ${d2.join(' ')}`);
-            const want = replayed(alone);
+            const want = replay(alone).at(-1);
 
             const layout = layoutFor(917, 687);
             const at = (p) => canvasPoint(layout, ...p);

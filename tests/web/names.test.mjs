@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { mouseClick, nextFrame, openPage, startBrowser } from './lib/browser.mjs';
-import { boardUrl, designRect, layoutFor, noBoard, ready } from './lib/board.mjs';
+import { boardUrl, designCentre, noBoard, ready } from './lib/board.mjs';
 
 let browser;
 before(async () => {
@@ -17,19 +17,13 @@ after(async () => {
     await browser?.close();
 });
 
-function centre(name) {
-    const layout = layoutFor(917, 687);
-    const r = designRect(name);
-    return [layout.left + (r.x + r.width / 2) * layout.scale, layout.top + (r.y + r.height / 2) * layout.scale];
-}
-
 const Caption = '名前：';
 
 // The name as the screen and the print page show it.
 async function shownName(name) {
     const page = await openPage(browser, boardUrl, { width: 917, height: 687 });
     await page.waitForFunction(() => globalThis.quintoraBoard);
-    await mouseClick(page, centre('Command6'));
+    await mouseClick(page, designCentre('Command6'));
     await page.waitForSelector('dialog[open] input');
     await page.evaluate((name) => {
         window.prints = 0;

@@ -3,20 +3,9 @@
 // Debian's Firefox ESR as one of the engines the page is tried in, headless,
 // driven by puppeteer-core over WebDriver BiDi: input as the protocol's
 // pointer and key actions, pixels from its screenshots, paper from its print.
-import { existsSync, rmSync } from 'node:fs';
-import { delimiter, join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { rmSync } from 'node:fs';
+import { startFirefox } from './firefox.mjs';
 import { decodePng } from './png.mjs';
-
-// QUINTORA_FIREFOX names another browser; otherwise `firefox-esr` on PATH.
-export function firefoxPath() {
-    if (process.env.QUINTORA_FIREFOX) return process.env.QUINTORA_FIREFOX;
-    for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-        const candidate = join(dir, 'firefox-esr');
-        if (dir && existsSync(candidate)) return candidate;
-    }
-    throw new Error('no firefox-esr on PATH: scripts/deps.sh installs it');
-}
 
 // Paper sizes in centimetres, as the protocol takes them. The margins are
 // Firefox's own default of half an inch, for which the page's @page margins
@@ -127,14 +116,7 @@ class Tab {
 // The ratio is the protocol's device pixel ratio for each tab, which Firefox
 // lays out and paints in device pixels, as on a screen of that ratio.
 export async function start() {
-    const browser = await puppeteer.launch({
-        browser: 'firefox',
-        protocol: 'webDriverBiDi',
-        executablePath: firefoxPath(),
-        headless: true,
-        defaultViewport: null,
-        protocolTimeout: 120_000,
-    });
+    const browser = await startFirefox();
     return {
         name: 'firefox',
         cannot: {},
