@@ -79,9 +79,10 @@ function showUnstarted(error) {
     document.documentElement.classList.replace('starting', 'unstarted');
 }
 
+// The board runs, even after an earlier script's error brought the message.
 function started() {
     document.getElementById('unstarted').remove();
-    document.documentElement.classList.remove('starting');
+    document.documentElement.classList.remove('starting', 'unstarted');
 }
 
 start().then(started, showUnstarted);

@@ -298,6 +298,20 @@ describe('where the board cannot start', () => {
         assert.ok(await page.evaluate(() => globalThis.quintoraBoard?.imageHash()), 'the board runs');
         await page.close();
     });
+
+    // An error before the board's own script, here in the script that adds
+    // the page's faces: the board starts all the same, in the fallback faces.
+    test('the board that starts after an earlier error is shown, not the message', ready, async () => {
+        const page = await browser.newPage();
+        await (await cdp(page)).send('Emulation.setDeviceMetricsOverride', { width: 917, height: 687, deviceScaleFactor: 1, mobile: false });
+        await page.evaluateOnNewDocument('window.FontFace = function () { throw new Error("no faces"); };');
+        await page.goto(boardUrl, { waitUntil: 'load' });
+        await page.waitForFunction(() => globalThis.quintoraBoard, { timeout: 5000 });
+        const [x, y] = canvasPoint(layoutFor(917, 687), probe.x, probe.y).map(Math.floor);
+        await waitForScreenshot(page, (image) => same(pixel(image, x, y), [255, 255, 0]), { timeout: 5000, what: 'the sector at A' });
+        assert.ok(!(await page.evaluate(() => document.body.innerText)).includes('盤を表示できません'), 'no message');
+        await page.close();
+    });
 });
 
 // The core is made asynchronously, here slowly, over frames; meanwhile no
