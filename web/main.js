@@ -7,6 +7,9 @@
 import { canvasRect, createBoard, fitBoard } from './layout.js';
 import { CanvasView } from './canvasView.js';
 import { connectBoard } from './wiring.js';
+import { startInstallable } from './install.js';
+
+startInstallable();
 
 // The viewport's size, read before the board is there to be laid out.
 const viewport = () => [document.documentElement.clientWidth, document.documentElement.clientHeight];
