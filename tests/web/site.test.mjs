@@ -111,7 +111,7 @@ describe('the site folder on a static server', () => {
             return (await cache.keys()).map((r) => r.url);
         }))).flat().sort());
         const files = ['apple-touch-icon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html', 'manifest.webmanifest'];
-        assert.deepEqual(kept, files.map((f) => server.url + f), 'the cache keeps the folder\'s files and nothing else');
+        assert.deepEqual(kept, [server.url, ...files.map((f) => server.url + f)], 'the cache keeps the folder\'s files and nothing else');
         const origin = new URL(server.url).origin;
         assert.deepEqual(sameOrigin(page.requests, origin), []);
         assert.deepEqual(sameOrigin(sent.slice(before), origin), []);
@@ -215,6 +215,13 @@ describe('the site started offline', () => {
         await reload(page);
         assert.equal(await page.evaluate(() => fetch('sw.js', { cache: 'no-store' }).then(() => 'reached', () => 'offline')), 'offline',
             'the network is offline for the page');
+        assert.equal(await dragA(page), want, 'the drag gives the single file\'s image');
+        const source = () => page.evaluate(() => performance.getEntriesByType('navigation')[0].workerFinalSourceType);
+        assert.equal(await source(), 'cache', 'the page came from the cache without starting the worker');
+        // An address with a query, as a Home Screen may open, through the worker itself.
+        await page.goto(`${server.url}?from=home`, { waitUntil: 'load' });
+        await boardDrawn(page);
+        assert.equal(await source(), '');
         assert.equal(await dragA(page), want, 'the drag gives the single file\'s image');
         assert.deepEqual(again.requests, [], 'the server was asked for nothing');
         await context.close();

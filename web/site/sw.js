@@ -45,8 +45,23 @@ self.addEventListener('install', (event) => {
             const response = await fetch(new Request(name, { cache: 'reload', integrity }));
             if (!response.ok)
                 throw new Error(`${name}: ${response.status}`);
-            await cache.put(name, await plain(response));
+            const kept = await plain(response);
+            // The page under the folder's own address too, where a browser
+            // may look it up without the worker.
+            if (name === 'index.html')
+                await cache.put('./', kept.clone());
+            await cache.put(name, kept);
         }));
+        // Where the browser can, a start takes the page from the cache
+        // without first starting the worker.
+        if (event.addRoutes) {
+            const { protocol, hostname, port, pathname } = new URL(scope);
+            const path = pathname.replace(/[\\:*?+(){}]/g, '\\$&');
+            await event.addRoutes({
+                condition: { urlPattern: new URLPattern({ protocol, hostname, port, pathname: `${path}{index.html}?`, search: '' }), requestMode: 'navigate' },
+                source: { cacheName: current },
+            });
+        }
         // A page already open has all it needs; the next start is the new one's.
         await self.skipWaiting();
     })());
