@@ -27,7 +27,7 @@ export function startInstallable() {
         return;
     // Once the page has loaded, so that the worker's fetches do not slow its start.
     const register = () => {
-        navigator.serviceWorker.register(new URL('sw.js', manifest.href), { updateViaCache: 'none' }).catch(() => {});
+        navigator.serviceWorker.register(new URL('sw.js', manifest.href).href, { updateViaCache: 'none' }).catch(() => {});
     };
     if (document.readyState === 'complete')
         register();
