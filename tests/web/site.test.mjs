@@ -94,7 +94,8 @@ async function fileDragHash() {
     return draggedFromFile;
 }
 
-const sameOrigin = (urls, origin) => urls.filter((u) => new URL(u).origin !== origin);
+// The addresses of another origin among these.
+const elsewhere = (urls, origin) => urls.filter((u) => new URL(u).origin !== origin);
 
 describe('the site folder on a static server', () => {
     test('draws the board; after one reload its worker controls the page, and nothing is asked of another origin', ready, async () => {
@@ -113,8 +114,11 @@ describe('the site folder on a static server', () => {
         const files = ['apple-touch-icon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html', 'manifest.webmanifest'];
         assert.deepEqual(kept, [server.url, ...files.map((f) => server.url + f)], 'the cache keeps the folder\'s files and nothing else');
         const origin = new URL(server.url).origin;
-        assert.deepEqual(sameOrigin(page.requests, origin), []);
-        assert.deepEqual(sameOrigin(sent.slice(before), origin), []);
+        assert.deepEqual(elsewhere(page.requests, origin), []);
+        const left = sent.slice(before);
+        // The page's address, and its file by name, which only the worker asks for.
+        assert.ok(left.includes(server.url) && left.includes(`${server.url}index.html`), 'the page\'s and the worker\'s requests are seen');
+        assert.deepEqual(elsewhere(left, origin), []);
         assert.ok(server.requests.every((r) => /^GET \/([\w.-]+)?$/.test(r)), server.requests.join(', '));
         const stored = await page.evaluate(async () => ({
             cookie: document.cookie, local: localStorage.length, session: sessionStorage.length,
@@ -249,9 +253,9 @@ describe('a new folder at the same address', () => {
 
         await reload(page);
         assert.equal(await edition(), 'first', 'the first load after the change is the cache\'s');
-        const caches = () => page.evaluate(() => caches.keys());
+        const cacheNames = () => page.evaluate(() => caches.keys());
         await page.waitForFunction((version) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(` ${version}`)),
-            { timeout: 20_000 }, version).catch(async () => assert.fail(`the caches are ${JSON.stringify(await caches())}`));
+            { timeout: 20_000 }, version).catch(async () => assert.fail(`the caches are ${JSON.stringify(await cacheNames())}`));
         await reload(page);
         assert.equal(await edition(), 'second', 'the second load shows the new page');
         assert.ok(next.requests.includes('GET /index.html'), 'the new page was fetched');
