@@ -66,6 +66,10 @@ async function reload(page) {
     await boardDrawn(page);
 }
 
+// The browser's HTTP cache emptied, as a browser does when it needs the
+// room: a start offline after it can only be the worker's.
+const forgetHttpCache = async (page) => (await cdp(page)).send('Network.clearBrowserCache');
+
 const controlled = (page) => page.evaluate(() => navigator.serviceWorker.controller?.state ?? null);
 
 // A context whose worker has taken the site: the first visit and one reload.
@@ -211,6 +215,7 @@ describe('the site started offline', () => {
         const server = await serveStatic(folder);
         const { context, page } = await visited(server.url);
         await server.close();
+        await forgetHttpCache(page);
         await reload(page);
         assert.equal(await dragA(page), want, 'the drag gives the single file\'s image');
 
@@ -233,6 +238,17 @@ describe('the site started offline', () => {
     });
 });
 
+// The same board marked as another edition, made into a folder as the build makes it.
+let changedFolder;
+function changedSite() {
+    if (!changedFolder) {
+        const page = join(work, 'changed.html');
+        writeFileSync(page, readFileSync(boardFile, 'utf8').replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="edition" content="second">'));
+        changedFolder = assembleSite(page, join(work, 'changed-site'));
+    }
+    return changedFolder;
+}
+
 describe('a new folder at the same address', () => {
     test('is the page shown two loads later, and the old cache is gone', ready, async () => {
         const server = await serveStatic(servedSite());
@@ -242,11 +258,7 @@ describe('a new folder at the same address', () => {
         assert.equal(await edition(), 'first');
         await server.close();
 
-        // The same board marked as another edition, made into a folder as the build makes it.
-        const changedPage = join(work, 'changed.html');
-        writeFileSync(changedPage, readFileSync(boardFile, 'utf8').replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="edition" content="second">'));
-        const changed = join(work, 'changed-site');
-        assembleSite(changedPage, changed);
+        const changed = changedSite();
         const version = siteVersion(changed);
         assert.notEqual(version, old);
         const next = await serveStatic(agedCopy(changed, join(work, 'changed-served'), 20), server.port);
@@ -261,6 +273,29 @@ describe('a new folder at the same address', () => {
         assert.ok(next.requests.includes('GET /index.html'), 'the new page was fetched');
         await context.close();
         await next.close();
+    });
+});
+
+describe('two folders of one server', () => {
+    test('keep their own caches: each starts offline after the other was visited', ready, async () => {
+        const root = join(work, 'two');
+        agedCopy(siteFolder, join(root, 'first'), 30);
+        agedCopy(changedSite(), join(root, 'second'), 30);
+        const server = await serveStatic(root);
+        const context = await browser.createBrowserContext();
+        for (const folder of ['first', 'second']) {
+            const page = await openSite(context, `${server.url}${folder}/`);
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            await forgetHttpCache(page);
+            await page.close();
+        }
+        await server.close();
+        for (const [folder, edition] of [['first', null], ['second', 'second']]) {
+            const page = await openSite(context, `${server.url}${folder}/`);
+            assert.equal(await page.evaluate(() => document.querySelector('meta[name="edition"]')?.content ?? null), edition, folder);
+            await page.close();
+        }
+        await context.close();
     });
 });
 
