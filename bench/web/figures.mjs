@@ -11,7 +11,8 @@
 //     first frame that shows a pixel of the sector at A, taken when that
 //     frame's callbacks run;
 //   - the same for the site folder served on 127.0.0.1: the first visit,
-//     the second from the worker's cache, and a start offline, beside the
+//     the second from the worker's cache (the worker running, and stopped),
+//     and a start offline, beside the
 //     single file from file://.
 // Rounds alternate the pages; figures are medians over the rounds.
 // QUINTORA_FIGURE_ROUNDS (default 5), QUINTORA_FIGURE_SIZES (default
@@ -275,7 +276,7 @@ async function siteSection(browser) {
                 ['stopped', async () => (await startOf(context, server.url, { stopped: true })).at],
                 ['offline', async () => (await startOf(context, server.url, { offline: true, stopped: true })).at],
             ];
-            // The site's three in their order, the single file anywhere among them.
+            // The site's visits in their order, the single file anywhere among them.
             const order = visits.slice(1);
             order.splice(Math.max(r, 0) % visits.length, 0, visits[0]);
             for (const [name, visit] of order) {
