@@ -12,8 +12,7 @@
 //     frame's callbacks run;
 //   - the same for the site folder served on 127.0.0.1: the first visit,
 //     the second from the worker's cache (the worker running, and stopped),
-//     and a start offline, beside the
-//     single file from file://.
+//     and a start offline, beside the single file from file://.
 // Rounds alternate the pages; figures are medians over the rounds.
 // QUINTORA_FIGURE_ROUNDS (default 5), QUINTORA_FIGURE_SIZES (default
 // "917x687 1920x1080"), QUINTORA_FIGURE_RATES (default "250 1000") and
