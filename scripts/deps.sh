@@ -11,7 +11,7 @@ packages=(
     build-essential cmake ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho locales
-    xvfb xdotool imagemagick openbox wmctrl x11-utils libx11-dev libxcb1-dev libxtst-dev libfontconfig-dev
+    xvfb xdotool imagemagick librsvg2-bin openbox wmctrl x11-utils libx11-dev libxcb1-dev libxtst-dev libfontconfig-dev
     desktop-file-utils libxml2-utils at-spi2-core dbus-daemon dbus-bin libglib2.0-bin
     libcups2-dev cups cups-client printer-driver-cups-pdf poppler-utils
     libbenchmark-dev libgtest-dev python3

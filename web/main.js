@@ -10,6 +10,9 @@ import { CanvasView } from './canvasView.js';
 import { connectBoard } from './wiring.js';
 import { loadCore } from './core.js';
 import { createTurnHint } from './turnHint.js';
+import { startInstallable } from './install.js';
+
+startInstallable();
 
 // The viewport's size, read before the board is there to be laid out.
 const viewport = () => [document.documentElement.clientWidth, document.documentElement.clientHeight];

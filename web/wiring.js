@@ -11,6 +11,7 @@ import { alignValues, moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
 import { askName, nameAsked, showEnded } from './dialogs.js';
 import { PrintedPage, printPage } from './print.js';
+import { runsAsApp } from './install.js';
 
 // The board's key codes: the classic virtual-key codes.
 const KeyCodes = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
@@ -135,8 +136,10 @@ export function connectBoard(core, board, view) {
             break;
         case 'end':
             ended = true;
-            window.close();
-            // A tab the page did not open stays: say so.
+            if (!runsAsApp())
+                window.close();
+            // An installed app's window may not close itself, and a tab the
+            // page did not open stays: say so.
             setTimeout(() => showEnded(board.root), 100);
             break;
         }

@@ -11,14 +11,17 @@
 //     DevTools protocol, in Firefox through WebDriver BiDi's input actions;
 //   - in the running browser, the time from navigating to the file to the
 //     first frame that shows a pixel of the sector at A, taken when that
-//     frame's callbacks run.
+//     frame's callbacks run;
+//   - in Chromium the same for the site folder served on 127.0.0.1: the
+//     first visit, the second from the worker's cache (the worker running,
+//     and stopped), and a start offline, beside the single file from file://.
 // Rounds alternate the pages; figures are medians over the rounds, and a
 // ratio is the median of the rounds' own ratios, each of two pages measured
 // in the same round.
 // QUINTORA_FIGURE_ENGINES (default "chromium firefox"),
 // QUINTORA_FIGURE_ROUNDS (default 5), QUINTORA_FIGURE_SIZES (default
 // "917x687 1920x1080"), QUINTORA_FIGURE_RATES (default "250 1000") and
-// QUINTORA_FIGURE_SECTIONS (default "cpu start") choose how much is
+// QUINTORA_FIGURE_SECTIONS (default "cpu start site") choose how much is
 // measured; QUINTORA_WEB_PAGE names another build of the page, and
 // QUINTORA_FIGURE_BOARDS ("name=file ...") more builds measured beside it,
 // each given as a ratio to the board.
@@ -29,12 +32,13 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { cdp, processTree, setViewport, startBrowser } from '../../tests/web/lib/browser.mjs';
 import { startFirefox } from '../../tests/web/lib/firefox.mjs';
 import { boardFile, boardUrl, canvasPoint, layoutFor, sectorProbe } from '../../tests/web/lib/board.mjs';
+import { serveStatic } from '../../tests/web/lib/site.mjs';
 import { driverMouse, offsetOf, protocolMouse, sendMoves } from './drag.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const rounds = Number(process.env.QUINTORA_FIGURE_ROUNDS ?? 5);
 const sizes = (process.env.QUINTORA_FIGURE_SIZES ?? '917x687 1920x1080').split(/\s+/).map((s) => s.split('x').map(Number));
-const sections = (process.env.QUINTORA_FIGURE_SECTIONS ?? 'cpu start').split(/\s+/);
+const sections = (process.env.QUINTORA_FIGURE_SECTIONS ?? 'cpu start site').split(/\s+/);
 const rates = (process.env.QUINTORA_FIGURE_RATES ?? '250 1000').split(/\s+/).map(Number);
 const engineNames = (process.env.QUINTORA_FIGURE_ENGINES ?? 'chromium firefox').split(/\s+/).filter(Boolean);
 const moves = 2000;
@@ -302,6 +306,73 @@ async function startSection(engine) {
     }
 }
 
+// The site folder from a static server on 127.0.0.1, beside the single
+// file: the first visit (a fresh profile), the second (from the worker's
+// cache, the worker still running and stopped) and a start with the
+// network offline, each from navigating to the first frame showing the
+// sector at A; the single file's place among them goes round.
+async function siteSection(browser) {
+    const folder = join(dirname(boardFile), 'site');
+    if (!existsSync(folder)) {
+        console.log(`No site folder at ${folder}: scripts/build-web makes it.`);
+        return;
+    }
+    const probe = sectorProbe();
+    const server = await serveStatic(folder);
+    const times = { file: [], first: [], second: [], stopped: [], offline: [] };
+    const startOf = async (context, url, { offline = false, stopped = false } = {}) => {
+        const tab = await context.newPage();
+        await setViewport(tab, 917, 687, 1);
+        if (offline) await tab.setOfflineMode(true);
+        // As a day later: the browser has stopped the worker, which starts again.
+        if (stopped) {
+            const session = await cdp(tab);
+            await session.send('ServiceWorker.enable');
+            await session.send('ServiceWorker.stopAllWorkers');
+            await session.send('ServiceWorker.disable');
+        }
+        await tab.evaluateOnNewDocument(firstPixelProbe(probe));
+        await tab.goto(url, { waitUntil: 'domcontentloaded' });
+        await tab.waitForFunction(() => window.firstPixel !== undefined, { polling: 'raf', timeout: 30_000 });
+        const { at } = await tab.evaluate(() => window.firstPixel);
+        return { tab, at };
+    };
+    try {
+        for (let r = -1; r < 2 * rounds + 1; r++) {
+            const context = await browser.createBrowserContext();
+            const visits = [
+                ['file', async () => (await startOf(context, boardUrl)).at],
+                ['first', async () => {
+                    const { tab, at } = await startOf(context, server.url);
+                    await tab.evaluate(() => navigator.serviceWorker.ready);
+                    return at;
+                }],
+                ['second', async () => (await startOf(context, server.url)).at],
+                ['stopped', async () => (await startOf(context, server.url, { stopped: true })).at],
+                ['offline', async () => (await startOf(context, server.url, { offline: true, stopped: true })).at],
+            ];
+            // The site's visits in their order, the single file anywhere among them.
+            const order = visits.slice(1);
+            order.splice(Math.max(r, 0) % visits.length, 0, visits[0]);
+            for (const [name, visit] of order) {
+                const at = await visit();
+                if (r >= 0) times[name].push(at);
+            }
+            await context.close();
+        }
+    } finally {
+        await server.close();
+    }
+    console.log(`From navigating to the first frame showing the sector at A, 917 x 687, median of ${2 * rounds + 1}:`);
+    const said = {
+        file: 'single file from file://', first: 'site, first visit', second: 'site, second visit (cache)',
+        stopped: 'site, cache, worker stopped', offline: 'site, offline, worker stopped',
+    };
+    for (const [name, t] of Object.entries(times)) {
+        console.log(`  ${pad(said[name], 27)} ${median(t).toFixed(1).padStart(6)} ms   (${Math.min(...t).toFixed(1)}-${Math.max(...t).toFixed(1)})`);
+    }
+}
+
 const summaries = {};
 for (const name of engineNames) {
     const engine = { ...engines[name], browser: await engines[name].start() };
@@ -310,6 +381,7 @@ for (const name of engineNames) {
         console.log(`\n${version}, ${engine.pages.map((p) => p.name).join(', ')}`);
         if (sections.includes('cpu')) summaries[name] = await cpuSection(engine);
         if (sections.includes('start')) await startSection(engine);
+        if (sections.includes('site') && name === 'chromium') await siteSection(engine.browser);
     } finally {
         await engine.browser.close();
     }
