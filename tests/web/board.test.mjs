@@ -944,6 +944,8 @@ describe('work not lost by accident', () => {
         { name: '1920 × 1080', width: 1920, height: 1080, ratio: 1 },
         { name: '1366 × 768 at ratio 1.25', width: 1366, height: 768, ratio: 1.25 },
         { name: '600 × 450', width: 600, height: 450, ratio: 1 },
+        // 687 times the scale 728 / 687 is a little more than 728.
+        { name: '1280 × 728', width: 1280, height: 728, ratio: 1 },
         { name: '390 × 844, below half size', width: 390, height: 844, ratio: 1, board: [459, 844] },
     ];
     for (const { name, width, height, ratio, board } of sizes) {
