@@ -53,6 +53,8 @@ async function openSite(context, url) {
     const page = await context.newPage();
     page.requests = [];
     page.on('request', (request) => page.requests.push(request.url()));
+    // A reload after a drag asks whether to leave the board; the pupil says yes.
+    page.on('dialog', (dialog) => dialog.type() === 'beforeunload' && dialog.accept());
     await setViewport(page, design.width, design.height);
     await page.goto(url, { waitUntil: 'load' });
     await boardDrawn(page);
