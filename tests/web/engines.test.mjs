@@ -9,8 +9,9 @@
 //   name                 'chromium' | 'firefox' | 'webkit'
 //   cannot               { capability: 'why the driver cannot, as a sentence' }
 //                        for 'touch', 'print', 'consoleErrors', 'ratio',
-//                        'fractionalRatio' (a ratio such as 1.25); a test
-//                        that needs one of them is skipped with that reason
+//                        'fractionalRatio' (a ratio such as 1.25), 'offline',
+//                        'manifest'; a test that needs one of them is skipped
+//                        with that reason
 //   open(url, { width = 917, height = 687, ratio = 1 })
 //                        a fresh tab, that many CSS pixels at that device
 //                        pixel ratio, at url and loaded; `start({ ratio })`
@@ -33,6 +34,15 @@
 //                          all at once, 'end' lifts those not listed;
 //                          fingers are those down after it, { id, x, y } in
 //                          CSS pixels of the viewport
+//   reload(), goto(url)    the page loaded again, or the tab at url, and
+//                          loaded; a page's question before it is left
+//                          (beforeunload) is answered yes
+//   offline(on)            (capability 'offline') the network emulated
+//                          offline for the tab, or back
+//   manifest()             (capability 'manifest') the web app manifest as
+//                          the browser has read it for the page: { url,
+//                          errors, installabilityErrors, name, startUrl,
+//                          scope, icons: [{ url, sizes, type }] }
 //   consoleErrors          the console errors and uncaught exceptions so far
 //   pdf({ paper = 'A4' })  (capability 'print') the page printed to PDF with
 //                          the browser's default settings on that paper ('A4'

@@ -15,10 +15,11 @@ import { format } from 'node:util';
 const here = dirname(fileURLToPath(import.meta.url));
 const engines = ['chromium', 'firefox', 'webkit'];
 // QUINTORA_WEB_ENGINES names the engines to run: the tests of Chromium alone
-// are left out where it is not among them.
+// are left out where it is not among them; the files of every engine are
+// engines.test.mjs and engines-*.test.mjs.
 const chosen = process.env.QUINTORA_WEB_ENGINES?.split(/[\s,]+/).filter(Boolean) ?? engines;
 const files = readdirSync(here).filter((f) => f.endsWith('.test.mjs'))
-    .filter((f) => chosen.includes('chromium') || f === 'engines.test.mjs').sort().map((f) => join(here, f));
+    .filter((f) => chosen.includes('chromium') || /^engines(-[\w-]+)?\.test\.mjs$/.test(f)).sort().map((f) => join(here, f));
 const counts = Object.fromEntries([...engines, 'browser'].map((name) => [name, { passed: 0, failed: 0, skipped: 0 }]));
 
 // The names of the suites each file's tests now stand in: a file reports a

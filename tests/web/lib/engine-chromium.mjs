@@ -79,6 +79,43 @@ class Tab {
         return Buffer.from(data, 'base64');
     }
 
+    reload() {
+        return this.leave(() => this.page.reload({ waitUntil: 'load' }));
+    }
+
+    goto(url) {
+        return this.leave(() => this.page.goto(url, { waitUntil: 'load' }));
+    }
+
+    // The question a page may ask before it is left is answered yes, as by
+    // a pupil who means to go; only while this tab is made to go.
+    async leave(go) {
+        const yes = (dialog) => dialog.type() === 'beforeunload' && dialog.accept();
+        this.page.on('dialog', yes);
+        try {
+            await go();
+        } finally {
+            this.page.off('dialog', yes);
+        }
+    }
+
+    // Emulated for the page and for its workers.
+    offline(on) {
+        return this.page.setOfflineMode(on);
+    }
+
+    // The web app manifest as the browser has read it for this page.
+    async manifest() {
+        const session = await cdp(this.page);
+        const { url, errors, manifest } = await session.send('Page.getAppManifest');
+        const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+        return {
+            url, errors, installabilityErrors,
+            name: manifest.name, startUrl: manifest.startUrl, scope: manifest.scope,
+            icons: manifest.icons.map((icon) => ({ url: icon.url, sizes: icon.sizes, type: icon.type })),
+        };
+    }
+
     close() {
         return this.page.close();
     }

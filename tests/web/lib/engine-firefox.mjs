@@ -108,6 +108,32 @@ class Tab {
         return Buffer.from(data, 'base64');
     }
 
+    reload() {
+        return this.leave(() => this.page.reload({ waitUntil: 'load' }));
+    }
+
+    goto(url) {
+        return this.leave(() => this.page.goto(url, { waitUntil: 'load' }));
+    }
+
+    // The question a page may ask before it is left is answered yes, as by
+    // a pupil who means to go; only while this tab is made to go.
+    async leave(go) {
+        const yes = (dialog) => dialog.type() === 'beforeunload' && dialog.accept();
+        this.page.on('dialog', yes);
+        try {
+            await go();
+        } finally {
+            this.page.off('dialog', yes);
+        }
+    }
+
+    // The protocol's emulated network, for the tab's own requests: the
+    // browser's update check of a service worker still goes out.
+    offline(on) {
+        return this.page.setOfflineMode(on);
+    }
+
     close() {
         return this.page.close();
     }
@@ -119,7 +145,9 @@ export async function start() {
     const browser = await startFirefox();
     return {
         name: 'firefox',
-        cannot: {},
+        cannot: {
+            manifest: 'Firefox on Linux installs no web app, and WebDriver BiDi has no command to read a web app manifest',
+        },
         async open(url, { width = 917, height = 687, ratio = 1 } = {}) {
             const tab = new Tab(await browser.newPage());
             await tab.page.setViewport({ width, height, deviceScaleFactor: ratio });

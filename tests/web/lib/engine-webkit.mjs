@@ -54,6 +54,8 @@ const cannot = {
     touch: "WebKit's WebDriver has no multi-touch: its actions know no touch pointer",
     print: "WebKit's WebDriver has no print command",
     fractionalRatio: 'WebKitGTK takes its ratio from GDK_SCALE, a whole number: it has no fractional ratio',
+    offline: "WebKit's WebDriver has no network emulation",
+    manifest: "WebKitGTK installs no web app, and WebKit's WebDriver has no command to read a web app manifest",
 };
 const noConsole = "WebKit's WebDriver has no log and no BiDi here, and MiniBrowser keeps an automation session's data "
     + 'private, for which WebKit passes no console message on';
@@ -361,6 +363,16 @@ class Tab {
     // driver's own typing loses characters outside the BMP.
     async type(text) {
         for (const char of text) await this.key(char === '\n' ? 'Enter' : char === '\t' ? 'Tab' : char);
+    }
+
+    // The driver's own reload and navigation wait for the load and leave a
+    // page without the question it may ask first.
+    async reload() {
+        await this.session.run('/refresh', {});
+    }
+
+    async goto(url) {
+        await this.session.run('/url', { url });
     }
 
     async close() {
