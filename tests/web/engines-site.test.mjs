@@ -59,6 +59,9 @@ function changedSite() {
 }
 
 const boardDrawn = (tab) => waitForScreenshot(tab, (image) => same(pixel(image, ...probePoint), yellow), { what: 'the sector at A' });
+// The addresses the page has loaded, as it sees them.
+const loadedUrls = (tab) => tab.evaluate(() => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+    .map((e) => e.name).filter((u) => /^https?:/.test(u)));
 const controller = (tab) => tab.evaluate(() => navigator.serviceWorker.controller?.state ?? null);
 const edition = (tab) => tab.evaluate(() => document.querySelector('meta[name="edition"]')?.content ?? 'first');
 // Whether the page can reach its server for a file the worker does not keep.
@@ -110,18 +113,20 @@ describe('the site in every engine', { concurrency: true }, () => {
             }
 
             // A tab at the site whose worker has taken it: the first visit,
-            // the network's, and one reload.
+            // the network's, and one reload. What the first visit loaded is
+            // in `loadedFirst`.
             async function visited(url) {
                 const tab = await engine.open(url, design);
                 await boardDrawn(tab);
                 assert.equal(await controller(tab), null, 'the first visit is the network\'s');
+                tab.loadedFirst = await loadedUrls(tab);
                 await waitInPage(tab, () => navigator.serviceWorker.ready.then(() => true), [], { timeout: 20_000, what: 'an active worker' });
                 await reload(tab);
                 assert.equal(await controller(tab), 'activated', 'a worker controls the page after one reload');
                 return tab;
             }
 
-            test('served on 127.0.0.1: the board draws, after a reload its worker controls the page and keeps the folder\'s files; nothing of another origin is asked for', ready, async () => {
+            test('served on 127.0.0.1: the board draws, after a reload its worker controls the page and keeps the folder\'s files; the page loads nothing of another origin', ready, async () => {
                 const server = await freshServer(servedSite());
                 const tab = await visited(server.url);
                 const cached = await tab.evaluate(async () => (await Promise.all((await caches.keys()).map(async (name) => {
@@ -129,7 +134,8 @@ describe('the site in every engine', { concurrency: true }, () => {
                     return (await cache.keys()).map((r) => r.url);
                 }))).flat().sort());
                 assert.deepEqual(cached, kept.map((f) => server.url + f), 'the cache keeps the folder\'s files and nothing else');
-                const loaded = await tab.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name).filter((u) => /^https?:/.test(u)));
+                const loaded = [...tab.loadedFirst, ...await loadedUrls(tab)];
+                assert.ok(loaded.includes(server.url), 'the page\'s loads are seen');
                 assert.deepEqual(loaded.filter((u) => new URL(u).origin !== new URL(server.url).origin), [], 'the page loaded nothing of another origin');
                 const asked = new Set(server.requests);
                 assert.deepEqual([...asked].filter((r) => !['sw.js', ...kept].some((f) => r === `GET /${f}`)), [], 'the server was asked for the folder\'s files alone');
