@@ -327,11 +327,6 @@ EMSCRIPTEN_KEEPALIVE int board_differsFromStart()
     return DiffersFromStart();
 }
 
-EMSCRIPTEN_KEEPALIVE void board_showKeyboardMarks(int shown)
-{
-    form().ShowKeyboardMarks(shown);
-}
-
 // What may have changed since board_pageBlocks() (1) and board_pageOverlay()
 // (2) last gave it.
 EMSCRIPTEN_KEEPALIVE int board_pageStale()
