@@ -27,10 +27,11 @@ const QString SaveButton = QStringLiteral("PDFとして保存…");
 // the window's size on the screen.
 constexpr QSize DesignSize(WindowGeometry::Width, WindowGeometry::Height);
 
-QString AskForName(QWidget *parent)
+// Under the title of what the name is for: a print, or the PDF of Ctrl+S.
+QString AskForName(QWidget *parent, const QString &title)
 {
     QInputDialog dialog(parent);
-    dialog.setWindowTitle(PrintTitle);
+    dialog.setWindowTitle(title);
     dialog.setLabelText(QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("キャンセル"));
@@ -148,9 +149,9 @@ void Window::savePdf(const QString &name)
     }
 }
 
-QString Window::takeName(Request::Kind)
+QString Window::takeName(Request::Kind purpose)
 {
-    return AskForName(this);
+    return AskForName(this, purpose == Request::Kind::SavePdf ? SaveTitle : PrintTitle);
 }
 
 void Window::printPage(const std::string &name)

@@ -4,7 +4,8 @@
 // The name dialog and the page that says the board has ended. Typed text
 // stays text: it is only ever read from the field and written as textContent.
 
-const Title = '印刷';
+// The name dialog's title says what the name is for, as the board's request does.
+const Titles = { print: '印刷', savePdf: 'PDFとして保存' };
 const Prompt = '名前を入力してください。\n\n名前を入力しないと印刷できません。';
 const Ok = 'OK';
 const Cancel = 'キャンセル';
@@ -24,14 +25,15 @@ function element(tag, className, text) {
 let asking = null;
 export const nameAsked = () => asking !== null;
 
-// The name, or the empty text when the user cancels; Enter is OK, Escape cancels.
-export function askName() {
+// The name for a print or a PDF (`purpose`: "print", "savePdf"), or the empty
+// text when the user cancels; Enter is OK, Escape cancels.
+export function askName(purpose) {
     asking ??= new Promise((resolve) => {
         const dialog = element('dialog', 'name-dialog');
         dialog.setAttribute('aria-labelledby', 'name-dialog-title');
         const form = element('form');
         form.method = 'dialog';
-        const title = element('h1', 'title', Title);
+        const title = element('h1', 'title', Titles[purpose] ?? Titles.print);
         title.id = 'name-dialog-title';
         const prompt = element('label', 'prompt', Prompt);
         prompt.htmlFor = 'name-dialog-field';

@@ -120,7 +120,7 @@ export function connectBoard(core, board, view) {
             if (nameAsked())
                 break;
             core._board_dialogOpens();
-            const name = await askName();
+            const name = await askName(request.purpose);
             const bytes = core.lengthBytesUTF8(name) + 1;
             const at = core._malloc(bytes);
             core.stringToUTF8(name, at, bytes);
