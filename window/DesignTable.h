@@ -22,5 +22,15 @@ struct DesignEntry
 };
 
 const std::vector<DesignEntry> &DesignTable();
+
+// A face the form names, which is rarely installed, and the one that stands
+// in for it: the family the desktop asks for, the file the page cuts down.
+struct FaceStandIn
+{
+    const char *face;
+    const char *family;
+    const char *file;
+};
+const std::vector<FaceStandIn> &FaceStandIns();
 // The entry of the control of that name.
 const DesignEntry &DesignOf(const char *name);
