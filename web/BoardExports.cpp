@@ -170,6 +170,12 @@ EMSCRIPTEN_KEEPALIVE const char *board_start()
     }
     out += "],\"caption\":";
     appendJson(out, f.caption);
+    // The board's key codes by the names the browser gives the keys; A and
+    // Digit1 begin runs of five.
+    out += ",\"keyCodes\":{\"Escape\":" + std::to_string(KeyCode::Escape) + ",\"ArrowLeft\":"
+            + std::to_string(KeyCode::Left) + ",\"ArrowUp\":" + std::to_string(KeyCode::Up)
+            + ",\"ArrowRight\":" + std::to_string(KeyCode::Right) + ",\"ArrowDown\":" + std::to_string(KeyCode::Down)
+            + ",\"A\":" + std::to_string(KeyCode::A) + ",\"Digit1\":" + std::to_string(KeyCode::Digit1) + "}";
     out += ",\"controls\":[";
     for (const Control *c : f.controls.all()) {
         if (c->id() != 0)
