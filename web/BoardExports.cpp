@@ -237,6 +237,18 @@ EMSCRIPTEN_KEEPALIVE const char *board_takeNews()
         out += requestName(r.purpose);
         out += "\",\"name\":";
         appendJson(out, r.name);
+        if (r.kind == Request::Kind::AskName) {
+            const NameDialogTexts texts = NameDialogFor(r.purpose);
+            out += ",\"dialog\":{\"title\":";
+            appendJson(out, texts.title);
+            out += ",\"prompt\":";
+            appendJson(out, texts.prompt);
+            out += ",\"ok\":";
+            appendJson(out, texts.ok);
+            out += ",\"cancel\":";
+            appendJson(out, texts.cancel);
+            out += '}';
+        }
         out += '}';
     }
     out += "],\"announcements\":[";

@@ -119,7 +119,7 @@ export function connectBoard(core, board, view) {
             if (nameAsked())
                 break;
             core._board_dialogOpens();
-            const name = await askName(request.purpose);
+            const name = await askName(request.dialog);
             const bytes = core.lengthBytesUTF8(name) + 1;
             const at = core._malloc(bytes);
             core.stringToUTF8(name, at, bytes);
