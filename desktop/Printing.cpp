@@ -3,7 +3,6 @@
 
 #include "Window.h"
 
-#include "Gamen.h"
 #include "PdfSave.h"
 #include "PrintJob.h"
 
