@@ -60,6 +60,14 @@ void appendJson(std::string &to, const std::string &text)
     to += '"';
 }
 
+// A colour of the core as CSS and SVG take it, "#rrggbb", in quotes for JSON.
+std::string jsonColour(Rgb c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "\"#%06x\"", unsigned(c & 0xffffff));
+    return text;
+}
+
 const char *requestName(Request::Kind kind)
 {
     switch (kind) {
@@ -358,13 +366,8 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageBlocks()
 {
     pageStale &= ~ImageStale;
     const PixelBlocks blocks = GatherPixelBlocks(form().gamen.canvas.image());
-    char colour[16];
-    const auto hex = [&](Rgb c) {
-        std::snprintf(colour, sizeof colour, "\"#%06x\"", unsigned(c & 0xffffff));
-        return colour;
-    };
     out = "{\"ground\":";
-    out += hex(blocks.ground);
+    out += jsonColour(blocks.ground);
     out += ",\"paths\":[";
     bool first = true;
     for (const auto &[c, rects] : blocks.rects) {
@@ -372,7 +375,7 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageBlocks()
             out += ',';
         first = false;
         out += '[';
-        out += hex(c);
+        out += jsonColour(c);
         out += ",\"";
         for (const Rect &r : rects)
             out += 'M' + std::to_string(r.left()) + ' ' + std::to_string(r.top()) + 'h' + std::to_string(r.width()) + 'v'
@@ -393,7 +396,6 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageOverlay()
     const Overlay &overlay = form().gamen.overlay;
     const AreaF area = overlay.paintArea();
     char item[160];
-    const auto colour = [](Rgb c) { return unsigned(c & 0xffffff); };
     out = "{\"lines\":[";
     bool first = true;
     for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
@@ -403,16 +405,16 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageOverlay()
         const auto seg = ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, area);
         if (!seg)
             continue;
-        std::snprintf(item, sizeof item, "%s[%.9g,%.9g,%.9g,%.9g,%d,\"#%06x\"]", first ? "" : ",", seg->x1, seg->y1, seg->x2, seg->y2,
-                      line.width(), colour(line.color()));
+        std::snprintf(item, sizeof item, "%s[%.9g,%.9g,%.9g,%.9g,%d,%s]", first ? "" : ",", seg->x1, seg->y1, seg->x2, seg->y2,
+                      line.width(), jsonColour(line.color()).c_str());
         out += item;
         first = false;
     }
     out += "],\"circles\":[";
     const ShapeObject &s = *overlay.shape();
     if (s.isVisible()) {
-        std::snprintf(item, sizeof item, "[%.9g,%.9g,%.9g,%d,\"#%06x\"]", s.left() + s.width() / 2.0, s.top() + s.height() / 2.0,
-                      std::min(s.width(), s.height()) / 2.0, s.outlineWidth(), colour(s.outlineColor()));
+        std::snprintf(item, sizeof item, "[%.9g,%.9g,%.9g,%d,%s]", s.left() + s.width() / 2.0, s.top() + s.height() / 2.0,
+                      std::min(s.width(), s.height()) / 2.0, s.outlineWidth(), jsonColour(s.outlineColor()).c_str());
         out += item;
     }
     out += "]}";
