@@ -105,13 +105,6 @@ public:
         m_fillColor = colour;
     }
 
-    // Set at start-up with the other settings; no operation reads them, since
-    // text is never drawn into the image.
-    Rgb foreColor() const { return m_foreColor; }
-    void setForeColor(Rgb colour) { m_foreColor = colour; }
-    int fontSize() const { return m_fontSize; }
-    void setFontSize(int points) { m_fontSize = points; }
-
     // The screen's grid: tiles 8 pixels wide and 16 high over the canvas.
     using Tiles = CellMask<Width, Height, 4>;
 
@@ -231,8 +224,6 @@ private:
     int m_drawWidth = 1;
     FillStyle m_fillStyle = FillStyle::Transparent;
     Rgb m_fillColor = 0;
-    Rgb m_foreColor = 0xff000000;
-    int m_fontSize = 9;
 
     // Pixels that may differ from what a clear gives (every pixel that does is
     // marked); tiles drawn into since takeDrawnTiles().

@@ -122,7 +122,6 @@ public:
     explicit Overlay(Rect bounds);
     ~Overlay();
 
-    Rect bounds() const { return m_bounds; }
     // The area whose objects are drawn: the bounds and a margin, so that a
     // wide line just outside still shows its edge.
     AreaF paintArea() const;

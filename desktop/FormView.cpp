@@ -3,6 +3,7 @@
 
 #include "FormView.h"
 
+#include "DesignTable.h"
 #include "Gamen.h"
 #include "ui_Form1.h"
 
@@ -29,16 +30,11 @@ namespace {
 constexpr double SmallestTextPixels = 7;
 
 // The form names the faces the board is designed in; where those are not
-// installed, the IPA P faces stand in for them.
-const std::pair<const char16_t *, const char16_t *> faceSubstitutes[] = {
-    { u"ＭＳ Ｐゴシック", u"IPAPGothic" },
-    { u"ＭＳ Ｐ明朝", u"IPAPMincho" },
-};
-
+// installed, the design table's stand-ins take their place.
 void substituteFonts()
 {
-    for (const auto &[face, substitute] : faceSubstitutes)
-        QFont::insertSubstitution(QString::fromUtf16(face), QString::fromUtf16(substitute));
+    for (const FaceStandIn &f : FaceStandIns())
+        QFont::insertSubstitution(QString::fromUtf8(f.face), QString::fromUtf8(f.family));
 }
 
 // A face that is missing costs the toolkit a search for look-alikes on every
@@ -47,9 +43,9 @@ void substituteFonts()
 void useSubstitutesOfMissingFaces(QWidget *form)
 {
     QStringList missing;
-    for (const auto &[face, substitute] : faceSubstitutes) {
-        if (!QFontDatabase::hasFamily(QString::fromUtf16(face)))
-            missing << QString::fromUtf16(face);
+    for (const FaceStandIn &f : FaceStandIns()) {
+        if (!QFontDatabase::hasFamily(QString::fromUtf8(f.face)))
+            missing << QString::fromUtf8(f.face);
     }
     if (missing.isEmpty())
         return;

@@ -59,10 +59,10 @@ Q_SIGNALS:
     // A dialog or message opened over the window: the pointer and the
     // fingers are its own until it closes, and their releases with them.
     void WindowBlocked();
-    // The keys the canvas takes while it has the focus (Qt key codes);
+    // The keys the canvas takes while it has the focus (the board's key codes);
     // repeat: 1 for a held key's auto-repeat, whose release is not reported.
-    void KeyDown(int key, int shift, int repeat);
-    void KeyUp(int key, int shift);
+    void KeyDown(int code, int shift, int repeat);
+    void KeyUp(int code, int shift);
     void GotFocus();
     void LostFocus();
 

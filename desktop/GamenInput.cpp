@@ -5,6 +5,8 @@
 // the window's signals, in canvas pixels and the board's codes.
 #include "Gamen.h"
 
+#include "Form1.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -109,17 +111,41 @@ bool Gamen::touchEvent(QTouchEvent *te)
     return true;
 }
 
+namespace {
+
+// The board's key code of each key the canvas takes; 0 for the others.
+int boardKeyCode(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_E)
+        return KeyCode::A + (key - Qt::Key_A);
+    if (key >= Qt::Key_1 && key <= Qt::Key_5)
+        return KeyCode::Digit1 + (key - Qt::Key_1);
+    switch (key) {
+    case Qt::Key_Escape:
+        return KeyCode::Escape;
+    case Qt::Key_Left:
+        return KeyCode::Left;
+    case Qt::Key_Right:
+        return KeyCode::Right;
+    case Qt::Key_Up:
+        return KeyCode::Up;
+    case Qt::Key_Down:
+        return KeyCode::Down;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 // Letters and digits choose a vertex, the arrows move it, Escape lets it go.
 // Everything else goes on to the window: in full screen, Escape is the
 // window's own.
 bool Gamen::takesKey(const QKeyEvent *e) const
 {
-    const int key = e->key();
+    const int code = boardKeyCode(e->key());
     const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    return plain
-            && ((key >= Qt::Key_A && key <= Qt::Key_E) || (key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_Left
-                || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down
-                || (key == Qt::Key_Escape && !window()->isFullScreen()));
+    return plain && code != 0 && !(code == KeyCode::Escape && window()->isFullScreen());
 }
 
 void Gamen::keyPressEvent(QKeyEvent *e)
@@ -128,7 +154,7 @@ void Gamen::keyPressEvent(QKeyEvent *e)
         QWidget::keyPressEvent(e);
         return;
     }
-    Q_EMIT KeyDown(e->key(), shiftCode(e->modifiers()), e->isAutoRepeat() ? 1 : 0);
+    Q_EMIT KeyDown(boardKeyCode(e->key()), shiftCode(e->modifiers()), e->isAutoRepeat() ? 1 : 0);
 }
 
 // Some platforms release a held key before each of its repeats: only the
@@ -136,8 +162,9 @@ void Gamen::keyPressEvent(QKeyEvent *e)
 // then, and goes on to the window as before.
 void Gamen::keyReleaseEvent(QKeyEvent *e)
 {
-    if (!e->isAutoRepeat())
-        Q_EMIT KeyUp(e->key(), shiftCode(e->modifiers()));
+    const int code = boardKeyCode(e->key());
+    if (!e->isAutoRepeat() && code != 0)
+        Q_EMIT KeyUp(code, shiftCode(e->modifiers()));
     QWidget::keyReleaseEvent(e);
 }
 

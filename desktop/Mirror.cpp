@@ -4,7 +4,6 @@
 #include "Window.h"
 
 #include "Announcer.h"
-#include "Gamen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,8 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "Window.h"
 
-#include "Gamen.h"
 #include "PdfSave.h"
 #include "PrintJob.h"
 
@@ -19,21 +18,24 @@
 
 namespace {
 
-const QString PrintTitle = QStringLiteral("印刷");
-const QString SaveTitle = QStringLiteral("PDFとして保存");
+const QString PrintTitle = QString::fromUtf8(NameDialogFor(Request::Kind::Print).title);
+const QString SaveTitle = QString::fromUtf8(NameDialogFor(Request::Kind::SavePdf).title);
+const QString Cancel = QString::fromUtf8(NameDialogFor(Request::Kind::Print).cancel);
 const QString SaveButton = QStringLiteral("PDFとして保存…");
 
 // The window as the form lays it out; the page shows it at this size whatever
 // the window's size on the screen.
 constexpr QSize DesignSize(WindowGeometry::Width, WindowGeometry::Height);
 
-QString AskForName(QWidget *parent)
+// Under the title of what the name is for: a print, or the PDF of Ctrl+S.
+QString AskForName(QWidget *parent, Request::Kind purpose)
 {
+    const NameDialogTexts texts = NameDialogFor(purpose);
     QInputDialog dialog(parent);
-    dialog.setWindowTitle(PrintTitle);
-    dialog.setLabelText(QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    dialog.setWindowTitle(QString::fromUtf8(texts.title));
+    dialog.setLabelText(QString::fromUtf8(texts.prompt));
+    dialog.setOkButtonText(QString::fromUtf8(texts.ok));
+    dialog.setCancelButtonText(QString::fromUtf8(texts.cancel));
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
@@ -77,7 +79,7 @@ bool MayReplace(QWidget *parent, const QString &path)
                     parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton *replace = box.addButton(QStringLiteral("置き換える"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    QPushButton *cancel = box.addButton(Cancel, QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
@@ -99,7 +101,7 @@ QString ChooseFile(QWidget *parent, const QString &folder, const QString &fileNa
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名："));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("種類："));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
+    dialog.setLabelText(QFileDialog::Reject, Cancel);
     dialog.selectFile(fileName);
     while (dialog.exec() == QDialog::Accepted) {
         const QString path = dialog.selectedFiles().value(0);
@@ -148,9 +150,9 @@ void Window::savePdf(const QString &name)
     }
 }
 
-QString Window::takeName(Request::Kind)
+QString Window::takeName(Request::Kind purpose)
 {
-    return AskForName(this);
+    return AskForName(this, purpose);
 }
 
 void Window::printPage(const std::string &name)

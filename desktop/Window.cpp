@@ -88,29 +88,6 @@ protected:
     }
 };
 
-// The board's key codes for the keys the canvas takes; 0 for the others.
-int keyCodeOf(int key)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_E)
-        return KeyCode::A + (key - Qt::Key_A);
-    if (key >= Qt::Key_1 && key <= Qt::Key_5)
-        return KeyCode::Digit1 + (key - Qt::Key_1);
-    switch (key) {
-    case Qt::Key_Escape:
-        return KeyCode::Escape;
-    case Qt::Key_Left:
-        return KeyCode::Left;
-    case Qt::Key_Right:
-        return KeyCode::Right;
-    case Qt::Key_Up:
-        return KeyCode::Up;
-    case Qt::Key_Down:
-        return KeyCode::Down;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 Window::Window(QWidget *parent)
@@ -179,18 +156,8 @@ void Window::connectHandlers()
     connect(gamen, &Gamen::FingerUp, this, forward(&Form1::gamen_FingerUp));
     connect(gamen, &Gamen::TouchCancel, this, forward(&Form1::gamen_TouchCancel));
     connect(gamen, &Gamen::WindowBlocked, this, forward(&Form1::DialogOpens));
-    connect(gamen, &Gamen::KeyDown, this, [this](int key, int shift, int repeat) {
-        if (const int code = keyCodeOf(key)) {
-            core.gamen_KeyDown(code, shift, repeat);
-            sync();
-        }
-    });
-    connect(gamen, &Gamen::KeyUp, this, [this](int key, int shift) {
-        if (const int code = keyCodeOf(key)) {
-            core.gamen_KeyUp(code, shift);
-            sync();
-        }
-    });
+    connect(gamen, &Gamen::KeyDown, this, forward(&Form1::gamen_KeyDown));
+    connect(gamen, &Gamen::KeyUp, this, forward(&Form1::gamen_KeyUp));
     connect(gamen, &Gamen::GotFocus, this, forward(&Form1::gamen_GotFocus));
     connect(gamen, &Gamen::LostFocus, this, forward(&Form1::gamen_LostFocus));
 }

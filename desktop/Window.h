@@ -7,10 +7,6 @@
 
 #include <QWidget>
 
-#include <array>
-#include <memory>
-#include <vector>
-
 class QAbstractButton;
 class QCheckBox;
 class QLabel;

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Quintora authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds what changed. Usage: build.sh [build-dir [cmake options...]]
+# Builds what changed, everything or one target of it.
+# Usage: build.sh [--target NAME] [build-dir [cmake options...]]
 # The folder is configured afresh whenever the options or the compiler differ
 # from those it was configured with, so that what is built is what was asked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+target=()
+if [ "${1:-}" = --target ]; then
+    target=(--target "$2")
+    shift 2
+fi
 dir=${1:-build}
 shift || true
 compiler=${CXX:-c++}
@@ -23,4 +29,4 @@ if [ ! -f "$dir/CMakeCache.txt" ] || [ ! -f "$stamp" ] \
     CXX=$compiler cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     { echo "$compiler_id"; [ -z "$options" ] || echo "$options"; } >"$stamp"
 fi
-cmake --build "$dir" -- -j"$(nproc)"
+cmake --build "$dir" "${target[@]}" -- -j"$(nproc)"

@@ -261,9 +261,9 @@ private Q_SLOTS:
 
         const QString saved = scratch.filePath(QStringLiteral("via-ctrl-s.pdf"));
         const PrintDialogs::Seen seen = ctrlSThenSave(QStringLiteral("一郎"), saved);
-        // The same name dialog as a print, with its effects, and no message.
+        // The same name dialog as a print, under the PDF's title, with its effects, and no message.
         QCOMPARE(seen.prompts.size(), 1);
-        QCOMPARE(seen.prompts[0].title, QStringLiteral("印刷"));
+        QCOMPARE(seen.prompts[0].title, QStringLiteral("PDFとして保存"));
         QCOMPARE(seen.messages, QStringList());
         QCOMPARE(seen.saveDialogs.size(), 1);
         QCOMPARE(form->Label7->text(), Caption + QStringLiteral("一郎"));

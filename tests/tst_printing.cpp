@@ -92,12 +92,33 @@ private Q_SLOTS:
 
     void cleanup() { form.reset(); }
 
+    // The same prompt for a print and for Ctrl+S's PDF, under the title of
+    // what the name is for.
+    void promptAsksForTheName_data()
+    {
+        QTest::addColumn<bool>("ctrlS");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("印刷") << false << QStringLiteral("印刷");
+        QTest::newRow("Ctrl+S") << true << QStringLiteral("PDFとして保存");
+    }
+
     void promptAsksForTheName()
     {
-        const PrintDialogs::Seen seen = print(nullptr);
+        QFETCH(bool, ctrlS);
+        QFETCH(QString, title);
+        PrintDialogs dialogs;
+        if (ctrlS) {
+            // The offscreen platform gives no window back its activation after a dialog.
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(form->Command6, Qt::LeftButton);
+        }
+        const PrintDialogs::Seen seen = dialogs.seen;
         QCOMPARE(seen.prompts.size(), 1);
         const PrintDialogs::Prompt &p = seen.prompts[0];
-        QCOMPARE(p.title, QStringLiteral("印刷"));
+        QCOMPARE(p.title, title);
         QCOMPARE(p.label, QStringLiteral("名前を入力してください。\n\n名前を入力しないと印刷できません。"));
         // Two sentences on two lines with an empty line between them.
         QVERIFY2(p.labelHeight >= 3 * p.lineSpacing, qPrintable(QString::number(p.labelHeight)));

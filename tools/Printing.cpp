@@ -27,6 +27,12 @@ std::string OneLine(const std::string &name)
     return line;
 }
 
+NameDialogTexts NameDialogFor(Request::Kind purpose)
+{
+    return { purpose == Request::Kind::SavePdf ? "PDFとして保存" : "印刷",
+             "名前を入力してください。\n\n名前を入力しないと印刷できません。", "OK", "キャンセル" };
+}
+
 void Form1::Command6_Click()
 {
     DialogOpens();

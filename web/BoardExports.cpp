@@ -60,6 +60,14 @@ void appendJson(std::string &to, const std::string &text)
     to += '"';
 }
 
+// A colour of the core as CSS and SVG take it, "#rrggbb", in quotes for JSON.
+std::string jsonColour(Rgb c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "\"#%06x\"", unsigned(c & 0xffffff));
+    return text;
+}
+
 const char *requestName(Request::Kind kind)
 {
     switch (kind) {
@@ -170,6 +178,12 @@ EMSCRIPTEN_KEEPALIVE const char *board_start()
     }
     out += "],\"caption\":";
     appendJson(out, f.caption);
+    // The board's key codes by the names the browser gives the keys; A and
+    // Digit1 begin runs of five.
+    out += ",\"keyCodes\":{\"Escape\":" + std::to_string(KeyCode::Escape) + ",\"ArrowLeft\":"
+            + std::to_string(KeyCode::Left) + ",\"ArrowUp\":" + std::to_string(KeyCode::Up)
+            + ",\"ArrowRight\":" + std::to_string(KeyCode::Right) + ",\"ArrowDown\":" + std::to_string(KeyCode::Down)
+            + ",\"A\":" + std::to_string(KeyCode::A) + ",\"Digit1\":" + std::to_string(KeyCode::Digit1) + "}";
     out += ",\"controls\":[";
     for (const Control *c : f.controls.all()) {
         if (c->id() != 0)
@@ -231,6 +245,18 @@ EMSCRIPTEN_KEEPALIVE const char *board_takeNews()
         out += requestName(r.purpose);
         out += "\",\"name\":";
         appendJson(out, r.name);
+        if (r.kind == Request::Kind::AskName) {
+            const NameDialogTexts texts = NameDialogFor(r.purpose);
+            out += ",\"dialog\":{\"title\":";
+            appendJson(out, texts.title);
+            out += ",\"prompt\":";
+            appendJson(out, texts.prompt);
+            out += ",\"ok\":";
+            appendJson(out, texts.ok);
+            out += ",\"cancel\":";
+            appendJson(out, texts.cancel);
+            out += '}';
+        }
         out += '}';
     }
     out += "],\"announcements\":[";
@@ -327,11 +353,6 @@ EMSCRIPTEN_KEEPALIVE int board_differsFromStart()
     return DiffersFromStart();
 }
 
-EMSCRIPTEN_KEEPALIVE void board_showKeyboardMarks(int shown)
-{
-    form().ShowKeyboardMarks(shown);
-}
-
 // What may have changed since board_pageBlocks() (1) and board_pageOverlay()
 // (2) last gave it.
 EMSCRIPTEN_KEEPALIVE int board_pageStale()
@@ -345,13 +366,8 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageBlocks()
 {
     pageStale &= ~ImageStale;
     const PixelBlocks blocks = GatherPixelBlocks(form().gamen.canvas.image());
-    char colour[16];
-    const auto hex = [&](Rgb c) {
-        std::snprintf(colour, sizeof colour, "\"#%06x\"", unsigned(c & 0xffffff));
-        return colour;
-    };
     out = "{\"ground\":";
-    out += hex(blocks.ground);
+    out += jsonColour(blocks.ground);
     out += ",\"paths\":[";
     bool first = true;
     for (const auto &[c, rects] : blocks.rects) {
@@ -359,7 +375,7 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageBlocks()
             out += ',';
         first = false;
         out += '[';
-        out += hex(c);
+        out += jsonColour(c);
         out += ",\"";
         for (const Rect &r : rects)
             out += 'M' + std::to_string(r.left()) + ' ' + std::to_string(r.top()) + 'h' + std::to_string(r.width()) + 'v'
@@ -380,7 +396,6 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageOverlay()
     const Overlay &overlay = form().gamen.overlay;
     const AreaF area = overlay.paintArea();
     char item[160];
-    const auto colour = [](Rgb c) { return unsigned(c & 0xffffff); };
     out = "{\"lines\":[";
     bool first = true;
     for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
@@ -390,16 +405,16 @@ EMSCRIPTEN_KEEPALIVE const char *board_pageOverlay()
         const auto seg = ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, area);
         if (!seg)
             continue;
-        std::snprintf(item, sizeof item, "%s[%.9g,%.9g,%.9g,%.9g,%d,\"#%06x\"]", first ? "" : ",", seg->x1, seg->y1, seg->x2, seg->y2,
-                      line.width(), colour(line.color()));
+        std::snprintf(item, sizeof item, "%s[%.9g,%.9g,%.9g,%.9g,%d,%s]", first ? "" : ",", seg->x1, seg->y1, seg->x2, seg->y2,
+                      line.width(), jsonColour(line.color()).c_str());
         out += item;
         first = false;
     }
     out += "],\"circles\":[";
     const ShapeObject &s = *overlay.shape();
     if (s.isVisible()) {
-        std::snprintf(item, sizeof item, "[%.9g,%.9g,%.9g,%d,\"#%06x\"]", s.left() + s.width() / 2.0, s.top() + s.height() / 2.0,
-                      std::min(s.width(), s.height()) / 2.0, s.outlineWidth(), colour(s.outlineColor()));
+        std::snprintf(item, sizeof item, "[%.9g,%.9g,%.9g,%d,%s]", s.left() + s.width() / 2.0, s.top() + s.height() / 2.0,
+                      std::min(s.width(), s.height()) / 2.0, s.outlineWidth(), jsonColour(s.outlineColor()).c_str());
         out += item;
     }
     out += "]}";

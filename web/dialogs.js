@@ -4,10 +4,6 @@
 // The name dialog and the page that says the board has ended. Typed text
 // stays text: it is only ever read from the field and written as textContent.
 
-const Title = '印刷';
-const Prompt = '名前を入力してください。\n\n名前を入力しないと印刷できません。';
-const Ok = 'OK';
-const Cancel = 'キャンセル';
 const Ended = '終了しました';
 const StartAgain = 'もう一度始める';
 
@@ -24,25 +20,26 @@ function element(tag, className, text) {
 let asking = null;
 export const nameAsked = () => asking !== null;
 
-// The name, or the empty text when the user cancels; Enter is OK, Escape cancels.
-export function askName() {
+// The name, or the empty text when the user cancels; Enter is OK, Escape
+// cancels. The texts are the board's: its title says what the name is for.
+export function askName({ title: titleText, prompt: promptText, ok: okText, cancel: cancelText }) {
     asking ??= new Promise((resolve) => {
         const dialog = element('dialog', 'name-dialog');
         dialog.setAttribute('aria-labelledby', 'name-dialog-title');
         const form = element('form');
         form.method = 'dialog';
-        const title = element('h1', 'title', Title);
+        const title = element('h1', 'title', titleText);
         title.id = 'name-dialog-title';
-        const prompt = element('label', 'prompt', Prompt);
+        const prompt = element('label', 'prompt', promptText);
         prompt.htmlFor = 'name-dialog-field';
         const field = element('input');
         field.id = 'name-dialog-field';
         field.type = 'text';
         field.autocomplete = 'off';
         const buttons = element('div', 'buttons');
-        const ok = element('button', '', Ok);
+        const ok = element('button', '', okText);
         ok.value = 'ok';
-        const cancel = element('button', '', Cancel);
+        const cancel = element('button', '', cancelText);
         cancel.type = 'button';
         cancel.value = 'cancel';
         cancel.addEventListener('click', () => dialog.close('cancel'));

@@ -26,7 +26,8 @@ const InkRoom = 1 / 8;
 // Faces the form names that the page carries under the same names.
 const FallbackFaces = ', sans-serif';
 
-const cssColour = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
+// A colour of the design table, [red, green, blue], as CSS and SVG take it.
+export const cssColour = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
 // The face of every control the form gives none.
 const formFamily = designTable.controls.find((c) => c.font?.family)?.font.family;
 

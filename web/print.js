@@ -9,10 +9,9 @@
 
 import { wholeCharacters } from './characters.js';
 import { designTable } from './designTable.js';
-import { ChoiceMark, ControlEdge, designFont, faceList, fontCss, markTop } from './layout.js';
+import { ChoiceMark, ControlEdge, cssColour, designFont, faceList, fontCss, markTop } from './layout.js';
 
 const Svg = 'http://www.w3.org/2000/svg';
-const cssColour = (c) => `rgb(${c[0]}, ${c[1]}, ${c[2]})`;
 
 function svg(tag, attributes, parent) {
     const e = document.createElementNS(Svg, tag);

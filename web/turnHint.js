@@ -12,13 +12,13 @@ const TurnText = '横向きにすると盤全体が表示されます';
 
 // How much of the board a viewport of w x h CSS pixels shows, without
 // scrolling, at the scale the board takes there: 1 where it fits.
-export function shownPart(w, h) {
+function shownPart(w, h) {
     const { s } = boardGeometry(w, h);
     return Math.min(1, w / (designTable.width * s)) * Math.min(1, h / (designTable.height * s));
 }
 
 // Upright, cut, and showing more of the board when turned.
-export function turningShowsMore(w, h) {
+function turningShowsMore(w, h) {
     return h > w && shownPart(w, h) < 1 && shownPart(h, w) > shownPart(w, h);
 }
 

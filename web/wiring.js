@@ -13,17 +13,16 @@ import { askName, nameAsked, showEnded } from './dialogs.js';
 import { PrintedPage, printPage } from './print.js';
 import { runsAsApp } from './install.js';
 
-// The board's key codes: the classic virtual-key codes.
-const KeyCodes = { Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
-
-function keyCodeOf(e) {
-    if (KeyCodes[e.key] !== undefined)
-        return KeyCodes[e.key];
+// The board's code of the key of a keyboard event, from the board's own
+// table (`codes`); 0 for a key the canvas does not take.
+function keyCodeOf(codes, e) {
+    if (/^(Escape|Arrow(Left|Up|Right|Down))$/.test(e.key))
+        return codes[e.key];
     const k = e.key.length === 1 ? e.key.toUpperCase() : '';
     if (k >= 'A' && k <= 'E')
-        return 65 + (k.charCodeAt(0) - 65);
+        return codes.A + (k.charCodeAt(0) - 'A'.charCodeAt(0));
     if (k >= '1' && k <= '5')
-        return 49 + (k.charCodeAt(0) - 49);
+        return codes.Digit1 + (k.charCodeAt(0) - '1'.charCodeAt(0));
     return 0;
 }
 
@@ -120,7 +119,7 @@ export function connectBoard(core, board, view) {
             if (nameAsked())
                 break;
             core._board_dialogOpens();
-            const name = await askName();
+            const name = await askName(request.dialog);
             const bytes = core.lengthBytesUTF8(name) + 1;
             const at = core._malloc(bytes);
             core.stringToUTF8(name, at, bytes);
@@ -249,7 +248,7 @@ export function connectBoard(core, board, view) {
     gamen.addEventListener('keydown', (e) => {
         if (e.ctrlKey || e.altKey || e.metaKey)
             return;
-        const code = keyCodeOf(e);
+        const code = keyCodeOf(start.keyCodes, e);
         if (!code)
             return;
         // Escape in full screen is the browser's own: it leaves full screen.
@@ -259,7 +258,7 @@ export function connectBoard(core, board, view) {
     });
     // A held arrow's moves are announced once, at its release.
     gamen.addEventListener('keyup', (e) => {
-        const code = keyCodeOf(e);
+        const code = keyCodeOf(start.keyCodes, e);
         if (!code)
             return;
         core._board_keyUp(code, shiftOf(e));

@@ -57,10 +57,9 @@ private:
 class PushButton : public Control
 {
 public:
-    PushButton(ControlSet &set, const char *name) : Control(set, name), m_caption(design().caption), m_bold(design().bold) { }
+    PushButton(ControlSet &set, const char *name) : Control(set, name), m_bold(design().bold) { }
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
 
-    const std::string &caption() const { return m_caption; }
     // A tool's button shows by a bold caption that its mode is on.
     bool isBold() const { return m_bold; }
     void setBold(bool bold);
@@ -71,7 +70,6 @@ public:
     void click() { raiseClick(); }
 
 private:
-    std::string m_caption;
     bool m_bold;
     bool m_toggle = false;
 };
@@ -84,7 +82,6 @@ public:
     CheckBox(ControlSet &set, const char *name) : Control(set, name), m_value(design().checked ? 1 : 0) { }
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
 
-    const char *caption() const { return design().caption; }
     int value() const { return m_value; }
     bool isChecked() const { return m_value == 1; }
     void setChecked(bool checked);
@@ -118,7 +115,6 @@ public:
         group.add(*this);
     }
 
-    const char *caption() const { return design().caption; }
     bool isChecked() const { return m_value; }
     // Selects it; Click is raised when it was not selected. Nothing else of
     // the program deselects an option.

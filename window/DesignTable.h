@@ -14,23 +14,23 @@ struct DesignEntry
 {
     const char *name;   // as on the form: "Command1", "Check1_0", …
     ControlKind kind;
-    const char *parent; // "Form1", or "gamen" for what stands on the canvas
-    struct { int x, y, width, height; } rect;
+    struct { int x, y, width, height; } rect; // in its parent's pixels
     const char *caption;
-    const char *face;   // empty: the form's own
-    double points;
     bool bold;
-    bool hasFore;
-    std::uint32_t fore; // 0xRRGGBB
-    bool hasBack;
-    std::uint32_t back;
-    bool alignRight;
+    std::uint32_t fore; // 0xRRGGBB; black where the form gives it none
     bool checked;
-    int tabOrder;       // -1: not a tab stop of its own
-    const char *description;
-    const char *accessibleName;
 };
 
 const std::vector<DesignEntry> &DesignTable();
+
+// A face the form names, which is rarely installed, and the one that stands
+// in for it: the family the desktop asks for, the file the page cuts down.
+struct FaceStandIn
+{
+    const char *face;
+    const char *family;
+    const char *file;
+};
+const std::vector<FaceStandIn> &FaceStandIns();
 // The entry of the control of that name.
 const DesignEntry &DesignOf(const char *name);

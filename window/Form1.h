@@ -48,6 +48,17 @@ struct Request
     std::string name;
 };
 
+// The name dialog's texts, which every front end shows as they are; the title
+// says what the name is for.
+struct NameDialogTexts
+{
+    const char *title;
+    const char *prompt;
+    const char *ok;
+    const char *cancel;
+};
+NameDialogTexts NameDialogFor(Request::Kind purpose);
+
 // The board's one window object. It owns the figure, the flags of the tools
 // and every control; it knows no toolkit. A front end shows the controls and
 // the canvas, calls the handlers with what the user did, and after each call

@@ -10,8 +10,6 @@ void Form1::Form_Load()
 {
     caption = "Quintora";
     Canvas &canvas = gamen.canvas;
-    canvas.setFontSize(20);
-    canvas.setForeColor(QBColor(Palette::White));
     canvas.setDrawWidth(3);
 
     Overlay &overlay = gamen.overlay;

@@ -890,18 +890,20 @@ describe('presses and releases, as the desktop\'s board hears them', () => {
 
 describe('the name dialog', () => {
     // However it is asked for, and whatever is pressed while it is open,
-    // there is one dialog, and one name gives one print.
+    // there is one dialog, under the title of what it asks for, and one name
+    // gives one print.
     const askings = [
-        { name: '印刷, then Ctrl+S and Ctrl+P while it is open', open: 'click', more: ['KeyS', 'KeyP'] },
-        { name: 'Ctrl+S, then Ctrl+S again while it is open', open: 'KeyS', more: ['KeyS'] },
-        { name: 'Ctrl+P, as 印刷 asks', open: 'KeyP', more: ['KeyP'] },
+        { name: '印刷, then Ctrl+S and Ctrl+P while it is open', open: 'click', more: ['KeyS', 'KeyP'], title: '印刷' },
+        { name: 'Ctrl+S, then Ctrl+S again while it is open', open: 'KeyS', more: ['KeyS'], title: 'PDFとして保存' },
+        { name: 'Ctrl+S, then Ctrl+P while it is open', open: 'KeyS', more: ['KeyP'], title: 'PDFとして保存' },
+        { name: 'Ctrl+P, as 印刷 asks', open: 'KeyP', more: ['KeyP'], title: '印刷' },
     ];
     const withControl = async (page, key) => {
         await page.keyboard.down('Control');
         await page.keyboard.press(key);
         await page.keyboard.up('Control');
     };
-    for (const { name, open, more } of askings) {
+    for (const { name, open, more, title } of askings) {
         test(`one dialog at a time and one print per name: ${name}`, ready, async () => {
             const { page } = await openBoard();
             await page.evaluate(() => {
@@ -914,7 +916,7 @@ describe('the name dialog', () => {
             for (const key of more) await withControl(page, key);
             await nextFrame(page);
             const dialogs = () => page.$$eval('dialog', (all) => all.map((d) => d.querySelector('h1')?.textContent));
-            assert.deepEqual(await dialogs(), ['印刷']);
+            assert.deepEqual(await dialogs(), [title]);
             await page.keyboard.type('山田花子');
             await page.keyboard.press('Enter');
             await page.waitForFunction(() => window.prints > 0, { timeout: 5000 }).catch(() => assert.fail('nothing was printed'));

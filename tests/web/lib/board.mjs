@@ -23,13 +23,6 @@ export const noBoard = existsSync(boardFile) || existsSync(join(repo, 'scripts/b
     ? false
     : 'this checkout has no scripts/build-web to make the page yet';
 
-// A test of a feature the page does not have yet: skipped with the reason
-// until the marker is taken away, or run anyway with QUINTORA_WEB_PENDING=1.
-export function pending(feature) {
-    if (noBoard) return { skip: noBoard };
-    return process.env.QUINTORA_WEB_PENDING === '1' ? {} : { skip: `pending until the page ${feature}` };
-}
-
 export const ready = { skip: noBoard };
 
 const form = readFileSync(join(repo, 'window/Form1.ui'), 'utf8');
