@@ -4,6 +4,7 @@
 #include "FormView.h"
 
 #include "Gamen.h"
+#include "NameCut.h"
 #include "ui_Form1.h"
 
 #include <QAccessibleWidget>
@@ -343,6 +344,11 @@ void FormView::applyPlace(const Place &place)
 // What the label's own size hint gives in its design font.
 QSize FormView::designTextSize(const QLabel *label) const
 {
+    return designTextSize(label, label->text());
+}
+
+QSize FormView::designTextSize(const QLabel *label, const QString &text) const
+{
     const Place &p = const_cast<FormView *>(this)->placeOf(label);
     QFont f = label->font();
     if (p.pixels > 0)
@@ -352,7 +358,7 @@ QSize FormView::designTextSize(const QLabel *label) const
     const QFontMetrics fm(f, label);
     const int flags = int(label->alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
     const int extra = 2 * label->margin();
-    const QRect br = fm.boundingRect(0, 0, 2000 - extra, 2000, flags, label->text());
+    const QRect br = fm.boundingRect(0, 0, 2000 - extra, 2000, flags, text);
     return QSize(br.width() + extra, br.height() + extra);
 }
 
@@ -456,25 +462,13 @@ void FormView::placeLetter(int k)
     Label2[k]->move(widgetCoordinate(letter.left() * s), widgetCoordinate(letter.top() * s));
 }
 
-// Shown as plain text, never markup, and cut with "…" where it would pass the
-// canvas's right edge, measured in the design font as the page shows it.
+// Shown as plain text, never markup, and cut where the core says, measured
+// in the design font as the page shows it.
 void FormView::showName(const QString &text)
 {
-    const int room = Canvas::Width - placeOf(Label7).rect.left();
-    int width = room;
-    QFont f = Label7->font();
-    const Place &place = placeOf(Label7);
-    if (place.pixels > 0)
-        f.setPixelSize(place.pixels);
-    else
-        f.setPointSizeF(place.points);
-    const QFontMetrics metrics(f, Label7);
-    for (int tries = 0; tries < 3; ++tries) {
-        Label7->setText(metrics.elidedText(text, Qt::ElideRight, width));
-        const int shown = designTextSize(Label7).width();
-        if (shown <= room)
-            break;
-        width -= shown - room;
-    }
+    const std::string shown = CutName(text.toStdString(), NameRoom(), [this](const std::string &candidate) {
+        return designTextSize(Label7, QString::fromStdString(candidate)).width();
+    });
+    Label7->setText(QString::fromStdString(shown));
     placeNameLabel();
 }
