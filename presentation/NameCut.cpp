@@ -10,7 +10,8 @@
 namespace {
 
 constexpr char32_t ZeroWidthJoiner = 0x200D;
-constexpr std::string_view Ellipsis = "\u2026";
+// Written out, so that the page's fonts keep it.
+constexpr std::string_view Ellipsis = "…";
 
 // Code points that belong to the character before them: enough for the
 // names a class gives, Japanese ones above all.
