@@ -3,6 +3,7 @@
 
 #include "FormView.h"
 
+#include "BoardLayout.h"
 #include "Gamen.h"
 #include "NameCut.h"
 #include "ui_Form1.h"
@@ -25,9 +26,6 @@
 #include <cmath>
 
 namespace {
-
-// Text stays readable on the smallest board.
-constexpr double SmallestTextPixels = 7;
 
 // The form names the faces the board is designed in; where those are not
 // installed, the IPA P faces stand in for them.
@@ -315,7 +313,7 @@ void FormView::applyPlace(const Place &place)
     if (place.pixels > 0)
         f.setPixelSize(std::max(int(SmallestTextPixels), qRound(place.pixels * m_scale)));
     else
-        f.setPointSizeF(std::max(place.points * m_scale, SmallestTextPixels * 72 / w->logicalDpiY()));
+        f.setPointSizeF(TextPoints(place.points, m_scale, w->logicalDpiY()));
     // A check box's or option button's caption, just fitting its box at
     // scale 1, may come out a pixel or two wider scaled: a little smaller then
     // rather than cut.
@@ -328,7 +326,7 @@ void FormView::applyPlace(const Place &place)
         option.text = button->text();
         const int textLeft = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
                                                         &option, w).x();
-        const double smallest = SmallestTextPixels * 72 / w->logicalDpiY();
+        const double smallest = SmallestTextPoints(w->logicalDpiY());
         for (int tries = 0; tries < 4; ++tries) {
             const QRect ink = QFontMetrics(f, w).boundingRect(option.text);
             const int need = ink.x() + ink.width(), room = r.width() - textLeft;

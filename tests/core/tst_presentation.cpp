@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How the board is shown, decided in the core for both front ends: the
-// name's cut at whole characters over widths the front end measures.
+// board's fit in a window, the text's smallest size, and the name's cut at
+// whole characters over widths the front end measures.
 
+#include "BoardLayout.h"
 #include "Cases.h"
 #include "NameCut.h"
 
@@ -151,5 +153,82 @@ TEST(NameCut, asksForTheWholeTextFirst)
         cut.measured(Width(cut.candidate()));
     EXPECT_EQ(cut.shown(), "名前…");
 }
+
+struct FitCase
+{
+    std::string name;
+    int width, height, scrollBar;
+    BoardFit fit;
+};
+
+class FitCases : public testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(FitCases, scaleCornerAndScrolling)
+{
+    const FitCase &c = GetParam();
+    const BoardFit fit = FitBoard(c.width, c.height, c.scrollBar);
+    EXPECT_DOUBLE_EQ(fit.scale, c.fit.scale);
+    EXPECT_NEAR(fit.left, c.fit.left, 1e-9);
+    EXPECT_NEAR(fit.top, c.fit.top, 1e-9);
+    EXPECT_EQ(fit.scrolls, c.fit.scrolls);
+    EXPECT_EQ(fit.scrollsAcross, c.fit.scrollsAcross);
+    EXPECT_EQ(fit.scrollsDown, c.fit.scrollsDown);
+    EXPECT_EQ(fit.viewWidth, c.fit.viewWidth);
+    EXPECT_EQ(fit.viewHeight, c.fit.viewHeight);
+    if (fit.scrolls) {
+        EXPECT_EQ(fit.boardWidth, 459);
+        EXPECT_EQ(fit.boardHeight, 344);
+    }
+    EXPECT_EQ(fit.acrossRange, c.fit.acrossRange);
+    EXPECT_EQ(fit.downRange, c.fit.downRange);
+}
+
+// scale, left, top, scrolls, across, down, board size (checked apart), view, ranges
+const FitCase FitCases_[] = {
+    { "designSize", 917, 687, 17, { 1, 0, 0, false, false, false, 0, 0, 917, 687, 0, 0 } },
+    { "fullHdWiderThanTheDesign", 1920, 1080, 17,
+      { 1080.0 / 687, (1920 - 917 * (1080.0 / 687)) / 2, 0, false, false, false, 0, 0, 1920, 1080, 0, 0 } },
+    { "tallerThanTheDesign", 917, 1000, 17, { 1, 0, 156.5, false, false, false, 0, 0, 917, 1000, 0, 0 } },
+    { "roundsUpPastTheViewport", 1280, 728, 17,
+      { 728.0 / 687, (1280 - 917 * (728.0 / 687)) / 2, 0, false, false, false, 0, 0, 1280, 728, 0, 0 } },
+    { "justAboveHalfSize", 917 / 2 + 1, 687 / 2 + 1, 17,
+      { 459.0 / 917, 0, (344 - 687 * (459.0 / 917)) / 2, false, false, false, 0, 0, 459, 344, 0, 0 } },
+    { "smallerEitherWay", 400, 300, 17, { 0.5, 0, 0, true, true, true, 0, 0, 383, 283, 76, 61 } },
+    { "lowOnlyWithRoomForABar", 500, 340, 17, { 0.5, 12.25, 0, true, false, true, 0, 0, 483, 340, 0, 4 } },
+    { "lowAndTheBarTakesTheWidth", 470, 340, 17, { 0.5, 0, 0, true, true, true, 0, 0, 453, 323, 6, 21 } },
+    { "narrowOnly", 440, 400, 17, { 0.5, 0, 19.75, true, true, false, 0, 0, 440, 383, 19, 0 } },
+    { "pageScrollsWithNoBars", 400, 300, 0, { 0.5, 0, 0, true, true, true, 0, 0, 400, 300, 59, 44 } },
+    { "pageNarrowOnly", 440, 400, 0, { 0.5, 0, 28.25, true, true, false, 0, 0, 440, 400, 19, 0 } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Presentation, FitCases, testing::ValuesIn(FitCases_), cases::ByName());
+
+struct TextCase
+{
+    std::string name;
+    double points, scale, dotsPerInch, shown;
+};
+
+class TextCases : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(TextCases, scaledButNeverBelowTheSmallest)
+{
+    const TextCase &c = GetParam();
+    EXPECT_DOUBLE_EQ(TextPoints(c.points, c.scale, c.dotsPerInch), c.shown);
+}
+
+const TextCase TextCases_[] = {
+    { "designSize", 9, 1, 96, 9 },
+    { "fullScreen", 9, 1.5, 96, 13.5 },
+    { "halfSizeAtTheSmallest", 9, 0.5, 96, 5.25 },
+    { "largeTextAtHalfSize", 12, 0.5, 96, 6 },
+    { "smallestOnAScreenOf72Dpi", 9, 0.5, 72, 7 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Presentation, TextCases, testing::ValuesIn(TextCases_), cases::ByName());
 
 } // namespace
