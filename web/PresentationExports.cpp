@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// How the board is shown, as the core decides it, for the page (nameCut.js):
-// the name's cut, asked step by step, the page measuring each text in the
-// font it shows the name in.
+// How the board is shown, as the core decides it, for the page: its fit in
+// the viewport (layout.js), and the name's cut (nameCut.js), asked step by
+// step, the page measuring each text in the font it shows the name in.
 
+#include "BoardLayout.h"
 #include "NameCut.h"
 
 #include <emscripten/emscripten.h>
@@ -14,10 +15,58 @@
 namespace {
 
 std::optional<NameCut> cut;
+BoardFit fit;
+
+// What CSS takes a point to be.
+constexpr double CssPixelsPerInch = 96;
 
 } // namespace
 
 extern "C" {
+
+// The board in a viewport of that many CSS pixels; the page scrolls itself,
+// with no bar taking room from the viewport. The getters read this fit.
+EMSCRIPTEN_KEEPALIVE void layout_fit(int width, int height)
+{
+    fit = FitBoard(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE double layout_scale()
+{
+    return fit.scale;
+}
+
+EMSCRIPTEN_KEEPALIVE double layout_left()
+{
+    return fit.left;
+}
+
+EMSCRIPTEN_KEEPALIVE double layout_top()
+{
+    return fit.top;
+}
+
+EMSCRIPTEN_KEEPALIVE int layout_scrolls()
+{
+    return fit.scrolls;
+}
+
+// The scrolled board's size in whole CSS pixels.
+EMSCRIPTEN_KEEPALIVE int layout_boardWidth()
+{
+    return fit.boardWidth;
+}
+
+EMSCRIPTEN_KEEPALIVE int layout_boardHeight()
+{
+    return fit.boardHeight;
+}
+
+// A text's size in CSS points at that scale.
+EMSCRIPTEN_KEEPALIVE double layout_textPoints(double points, double scale)
+{
+    return TextPoints(points, scale, CssPixelsPerInch);
+}
 
 // Starts the cut of the label's whole text; the first text to measure.
 EMSCRIPTEN_KEEPALIVE const char *name_cut(const char *text)
