@@ -257,16 +257,13 @@ void FormView::gatherControls()
     Label7->setTextFormat(Qt::PlainText);
 }
 
-// Sized to its text and right-aligned at its degree sign: " 180" in the large
-// face is wider than the room the form gives it.
+// Sized to its text and placed where the core puts it by its degree sign.
 void FormView::placeValueLabel(int k)
 {
-    static constexpr int designLeft[6] = { 860, 860, 860, 864, 864, 864 };
     QLabel *label = Label5[k];
     Place &place = placeOf(label);
     const QSize size = m_scale == 1 ? label->sizeHint() : designTextSize(label);
-    const int right = placeOf(Label6[k]).rect.left();
-    place.rect = QRect(QPoint(std::min(designLeft[k], right - size.width()), place.rect.top()), size);
+    place.rect = QRect(QPoint(int(ValueLeft(k, size.width())), place.rect.top()), size);
     applyPlace(place);
 }
 

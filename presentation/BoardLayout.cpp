@@ -3,10 +3,12 @@
 
 #include "BoardLayout.h"
 
+#include "DesignTable.h"
 #include "WindowGeometry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 BoardFit FitBoard(int width, int height, int scrollBar)
 {
@@ -47,4 +49,12 @@ double SmallestTextPoints(double dotsPerInch)
 double TextPoints(double designPoints, double scale, double dotsPerInch)
 {
     return std::max(designPoints * scale, SmallestTextPoints(dotsPerInch));
+}
+
+double ValueLeft(int row, double textWidth)
+{
+    const std::string k = std::to_string(row);
+    const double left = DesignOf(("Label5_" + k).c_str()).rect.x;
+    const double sign = DesignOf(("Label6_" + k).c_str()).rect.x;
+    return std::min(left, sign - textWidth);
 }

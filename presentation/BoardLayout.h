@@ -34,6 +34,12 @@ struct BoardFit
 // scrolls).
 BoardFit FitBoard(int width, int height, int scrollBar = 0);
 
+// Where the value of angle row k (0–4 the tips, 5 the total) starts, in
+// design pixels, for a text that wide: at its design place, but never into
+// the degree sign after it (" 180" in the large face is wider than the room
+// the form gives it).
+double ValueLeft(int row, double textWidth);
+
 // A text's size in points at that scale, never below the smallest text on a
 // screen of that many pixels to the inch.
 double TextPoints(double designPoints, double scale, double dotsPerInch);

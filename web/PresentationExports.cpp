@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How the board is shown, as the core decides it, for the page: its fit in
-// the viewport (layout.js), and the name's cut (nameCut.js), asked step by
+// the viewport and the values' places (layout.js, print.js), and the name's cut (nameCut.js), asked step by
 // step, the page measuring each text in the font it shows the name in.
 
 #include "BoardLayout.h"
@@ -60,6 +60,12 @@ EMSCRIPTEN_KEEPALIVE int layout_boardWidth()
 EMSCRIPTEN_KEEPALIVE int layout_boardHeight()
 {
     return fit.boardHeight;
+}
+
+// Where angle row k's value starts, in design pixels, for a text that wide.
+EMSCRIPTEN_KEEPALIVE double layout_valueLeft(int row, double textWidth)
+{
+    return ValueLeft(row, textWidth);
 }
 
 // A text's size in CSS points at that scale.

@@ -244,9 +244,8 @@ function position(board, c) {
         placeRightAligned(board, c);
 }
 
-// A value sized to its text stands at its design place, but never runs into
-// the degree sign after it: " 180" is wider than the room the form gives.
-// It is placed by alignValues(), once every text is in.
+// A value sized to its text stands where the core puts it by its degree
+// sign, once every text is in: placed by alignValues().
 function placeRightAligned(board, c) {
     board.unaligned.add(c);
 }
@@ -254,7 +253,7 @@ function placeRightAligned(board, c) {
 // Places the values whose texts changed: every width read before any place
 // is written, so that the page is laid out once, not once a value. A hidden
 // value has no width; it is placed once it is shown.
-export function alignValues(board) {
+export function alignValues(board, core) {
     const s = board.scale;
     const widths = [...board.unaligned].filter((c) => !c.element.hidden).map((c) => [c, textWidth(c)]);
     board.unaligned.clear();
@@ -262,7 +261,7 @@ export function alignValues(board) {
         const sign = board.controls.get(`Label6_${c.entry.index}`);
         if (!sign)
             continue;
-        const left = Math.min(c.entry.rect[0], sign.entry.rect[0] - width / s);
+        const left = core._layout_valueLeft(c.entry.index, width / s);
         c.element.style.left = `${Math.round(board.origin.x + left * s)}px`;
     }
 }
@@ -315,7 +314,7 @@ export function fitBoard(board, core, w, h) {
         c.box = null;
         place(board, core, c);
     }
-    alignValues(board);
+    alignValues(board, core);
     return g;
 }
 

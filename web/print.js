@@ -206,7 +206,7 @@ export class PrintedPage {
             if (entry.align === 'right') {
                 const sign = designTable.controls.find((c) => c.name === `Label6_${entry.index}`);
                 if (sign)
-                    lx = Math.min(x, sign.rect[0] - box.width);
+                    lx = this.core._layout_valueLeft(entry.index, box.width);
             }
             if (entry.back) {
                 const c = this.board.controls.get(entry.name);

@@ -81,7 +81,7 @@ export function connectBoard(core, board, view) {
         for (const state of unshown.values())
             apply(state);
         unshown.clear();
-        alignValues(board);
+        alignValues(board, core);
     };
     const take = (state, atFrame) => {
         const name = names[state[0]];
@@ -163,7 +163,7 @@ export function connectBoard(core, board, view) {
             }
             take(state, move);
         }
-        alignValues(board);
+        alignValues(board, core);
         const news = numbers[at + 1] ? json(core._board_takeNews()) : { requests: [], announcements: [] };
         for (const text of news.announcements) {
             // The same words again are still news to a screen reader.
@@ -178,7 +178,7 @@ export function connectBoard(core, board, view) {
 
     for (const state of start.controls)
         take(state, false);
-    alignValues(board);
+    alignValues(board, core);
     const printed = new PrintedPage(core, board, (name) => shown.get(name), () => view.present());
     document.title = start.caption;
 
@@ -192,7 +192,7 @@ export function connectBoard(core, board, view) {
             afterEvent();
             // A mark or a dot the browser turned over where the board did not.
             apply(shown.get(name));
-            alignValues(board);
+            alignValues(board, core);
         });
         if (c.input) {
             // Enter does what Space and a click do, as on the desktop.

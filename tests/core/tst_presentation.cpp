@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How the board is shown, decided in the core for both front ends: the
-// board's fit in a window, the text's smallest size, and the name's cut at
-// whole characters over widths the front end measures.
+// board's fit in a window, the text's smallest size, the values' places by
+// their degree signs, and the name's cut at whole characters over widths the
+// front end measures.
 
 #include "BoardLayout.h"
 #include "Cases.h"
@@ -230,5 +231,34 @@ const TextCase TextCases_[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Presentation, TextCases, testing::ValuesIn(TextCases_), cases::ByName());
+
+struct ValueCase
+{
+    std::string name;
+    int row;
+    double textWidth, left;
+};
+
+class ValueCases : public testing::TestWithParam<ValueCase>
+{
+};
+
+TEST_P(ValueCases, atItsPlaceButNeverIntoTheDegreeSign)
+{
+    const ValueCase &c = GetParam();
+    EXPECT_DOUBLE_EQ(ValueLeft(c.row, c.textWidth), c.left);
+}
+
+// The form puts the tips' values at 860 (A–C) and 864 (D, E, the total),
+// every degree sign at 896.
+const ValueCase ValueCases_[] = {
+    { "narrowAtItsPlace", 0, 20, 860 },
+    { "justFits", 2, 36, 860 },
+    { "widerStopsAtTheSign", 1, 40.5, 855.5 },
+    { "lowerRowsStartFurtherRight", 3, 20, 864 },
+    { "totalWiderStopsAtTheSign", 5, 35, 861 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Presentation, ValueCases, testing::ValuesIn(ValueCases_), cases::ByName());
 
 } // namespace
