@@ -120,7 +120,7 @@ TEST_P(NameCutCases, longestWholeStartThatFitsWithEllipsis)
         ASSERT_LT(kept, characters.size());
         EXPECT_GT(Width(start + characters[kept] + "\u2026"), c.room);
     }
-    // A search, not a walk: a few measurements even for a long name.
+    // Halved each time, not walked: a few measurements even for a long name.
     EXPECT_LE(measured, 2 + 32);
 }
 
@@ -196,6 +196,16 @@ const FitCase FitCases_[] = {
       { 728.0 / 687, (1280 - 917 * (728.0 / 687)) / 2, 0, false, false, false, 0, 0, 1280, 728, 0, 0 } },
     { "justAboveHalfSize", 917 / 2 + 1, 687 / 2 + 1, 17,
       { 459.0 / 917, 0, (344 - 687 * (459.0 / 917)) / 2, false, false, false, 0, 0, 459, 344, 0, 0 } },
+    { "wideLaptop", 1280, 800, 17,
+      { 800.0 / 687, (1280 - 917 * (800.0 / 687)) / 2, 0, false, false, false, 0, 0, 1280, 800, 0, 0 } },
+    { "ultraHd", 3840, 2160, 17,
+      { 2160.0 / 687, (3840 - 917 * (2160.0 / 687)) / 2, 0, false, false, false, 0, 0, 3840, 2160, 0, 0 } },
+    { "lowWide", 1093, 614, 17,
+      { 614.0 / 687, (1093 - 917 * (614.0 / 687)) / 2, 0, false, false, false, 0, 0, 1093, 614, 0, 0 } },
+    { "narrowerThanTall", 800, 600, 17,
+      { 800.0 / 917, 0, (600 - 687 * (800.0 / 917)) / 2, false, false, false, 0, 0, 800, 600, 0, 0 } },
+    { "twiceTheDesign", 1834, 1374, 17, { 2, 0, 0, false, false, false, 0, 0, 1834, 1374, 0, 0 } },
+    { "threeTimesWide", 2900, 2061, 17, { 3, 74.5, 0, false, false, false, 0, 0, 2900, 2061, 0, 0 } },
     { "smallerEitherWay", 400, 300, 17, { 0.5, 0, 0, true, true, true, 0, 0, 383, 283, 76, 61 } },
     { "lowOnlyWithRoomForABar", 500, 340, 17, { 0.5, 12.25, 0, true, false, true, 0, 0, 483, 340, 0, 4 } },
     { "lowAndTheBarTakesTheWidth", 470, 340, 17, { 0.5, 0, 0, true, true, true, 0, 0, 453, 323, 6, 21 } },
