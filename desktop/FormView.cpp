@@ -4,7 +4,9 @@
 #include "FormView.h"
 
 #include "DesignTable.h"
+#include "BoardLayout.h"
 #include "Gamen.h"
+#include "NameCut.h"
 #include "ui_Form1.h"
 
 #include <QAccessibleWidget>
@@ -25,9 +27,6 @@
 #include <cmath>
 
 namespace {
-
-// Text stays readable on the smallest board.
-constexpr double SmallestTextPixels = 7;
 
 // The form names the faces the board is designed in; where those are not
 // installed, the design table's stand-ins take their place.
@@ -254,16 +253,13 @@ void FormView::gatherControls()
     Label7->setTextFormat(Qt::PlainText);
 }
 
-// Sized to its text and right-aligned at its degree sign: " 180" in the large
-// face is wider than the room the form gives it.
+// Sized to its text and placed where the core puts it by its degree sign.
 void FormView::placeValueLabel(int k)
 {
-    static constexpr int designLeft[6] = { 860, 860, 860, 864, 864, 864 };
     QLabel *label = Label5[k];
     Place &place = placeOf(label);
     const QSize size = m_scale == 1 ? label->sizeHint() : designTextSize(label);
-    const int right = placeOf(Label6[k]).rect.left();
-    place.rect = QRect(QPoint(std::min(designLeft[k], right - size.width()), place.rect.top()), size);
+    place.rect = QRect(QPoint(int(ValueLeft(k, size.width())), place.rect.top()), size);
     applyPlace(place);
 }
 
@@ -310,7 +306,7 @@ void FormView::applyPlace(const Place &place)
     if (place.pixels > 0)
         f.setPixelSize(std::max(int(SmallestTextPixels), qRound(place.pixels * m_scale)));
     else
-        f.setPointSizeF(std::max(place.points * m_scale, SmallestTextPixels * 72 / w->logicalDpiY()));
+        f.setPointSizeF(TextPoints(place.points, m_scale, w->logicalDpiY()));
     // A check box's or option button's caption, just fitting its box at
     // scale 1, may come out a pixel or two wider scaled: a little smaller then
     // rather than cut.
@@ -323,7 +319,7 @@ void FormView::applyPlace(const Place &place)
         option.text = button->text();
         const int textLeft = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
                                                         &option, w).x();
-        const double smallest = SmallestTextPixels * 72 / w->logicalDpiY();
+        const double smallest = SmallestTextPoints(w->logicalDpiY());
         for (int tries = 0; tries < 4; ++tries) {
             const QRect ink = QFontMetrics(f, w).boundingRect(option.text);
             const int need = ink.x() + ink.width(), room = r.width() - textLeft;
@@ -339,6 +335,11 @@ void FormView::applyPlace(const Place &place)
 // What the label's own size hint gives in its design font.
 QSize FormView::designTextSize(const QLabel *label) const
 {
+    return designTextSize(label, label->text());
+}
+
+QSize FormView::designTextSize(const QLabel *label, const QString &text) const
+{
     const Place &p = const_cast<FormView *>(this)->placeOf(label);
     QFont f = label->font();
     if (p.pixels > 0)
@@ -348,7 +349,7 @@ QSize FormView::designTextSize(const QLabel *label) const
     const QFontMetrics fm(f, label);
     const int flags = int(label->alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
     const int extra = 2 * label->margin();
-    const QRect br = fm.boundingRect(0, 0, 2000 - extra, 2000, flags, label->text());
+    const QRect br = fm.boundingRect(0, 0, 2000 - extra, 2000, flags, text);
     return QSize(br.width() + extra, br.height() + extra);
 }
 
@@ -452,25 +453,13 @@ void FormView::placeLetter(int k)
     Label2[k]->move(widgetCoordinate(letter.left() * s), widgetCoordinate(letter.top() * s));
 }
 
-// Shown as plain text, never markup, and cut with "…" where it would pass the
-// canvas's right edge, measured in the design font as the page shows it.
+// Shown as plain text, never markup, and cut where the core says, measured
+// in the design font as the page shows it.
 void FormView::showName(const QString &text)
 {
-    const int room = Canvas::Width - placeOf(Label7).rect.left();
-    int width = room;
-    QFont f = Label7->font();
-    const Place &place = placeOf(Label7);
-    if (place.pixels > 0)
-        f.setPixelSize(place.pixels);
-    else
-        f.setPointSizeF(place.points);
-    const QFontMetrics metrics(f, Label7);
-    for (int tries = 0; tries < 3; ++tries) {
-        Label7->setText(metrics.elidedText(text, Qt::ElideRight, width));
-        const int shown = designTextSize(Label7).width();
-        if (shown <= room)
-            break;
-        width -= shown - room;
-    }
+    const std::string shown = CutName(text.toStdString(), NameRoom(), [this](const std::string &candidate) {
+        return designTextSize(Label7, QString::fromStdString(candidate)).width();
+    });
+    Label7->setText(QString::fromStdString(shown));
     placeNameLabel();
 }

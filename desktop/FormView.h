@@ -87,6 +87,7 @@ private:
     void applyPlace(const Place &place);
     QRect scaled(const QRect &design, bool onWindow) const;
     QSize designTextSize(const QLabel *label) const;
+    QSize designTextSize(const QLabel *label, const QString &text) const;
     void placeValueLabel(int k);
     void placeRow(int k);
     void placeLetter(int k);

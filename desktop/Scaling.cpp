@@ -3,6 +3,7 @@
 
 #include "Window.h"
 
+#include "BoardLayout.h"
 #include "Gamen.h"
 
 #include <QApplication>
@@ -28,9 +29,6 @@
 #include <cstring>
 
 namespace {
-
-// Text stays readable on the smallest board.
-constexpr double SmallestTextPixels = 7;
 
 // The window that a property of type WINDOW names, or none.
 xcb_window_t windowNamedBy(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
@@ -123,40 +121,35 @@ void Window::layoutForSize()
 {
     if (m_designHeld > 0)
         return;
-    const int w = width(), h = height();
-    double s = std::min(double(w) / DesignWidth, double(h) / DesignHeight);
-    QPointF origin;
-    if (s >= SmallestScale) {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const BoardFit fit = FitBoard(width(), height(), bar);
+    QPointF origin(fit.left, fit.top);
+    if (!fit.scrolls) {
         m_hScroll->hide();
         m_vScroll->hide();
         m_scrollCorner->hide();
-        origin = QPointF((w - DesignWidth * s) / 2, (h - DesignHeight * s) / 2);
     } else {
-        s = SmallestScale;
-        const int boardW = int(std::ceil(DesignWidth * s)), boardH = int(std::ceil(DesignHeight * s));
-        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        bool needH = w < boardW, needV = h < boardH;
-        needV = needV || (needH && h - bar < boardH);
-        needH = needH || (needV && w - bar < boardW);
-        const int viewW = w - (needV ? bar : 0), viewH = h - (needH ? bar : 0);
+        const int w = width(), h = height(), viewW = fit.viewWidth, viewH = fit.viewHeight;
         const QSignalBlocker blockH(m_hScroll), blockV(m_vScroll);
-        m_hScroll->setRange(0, std::max(0, boardW - viewW));
+        m_hScroll->setRange(0, fit.acrossRange);
         m_hScroll->setPageStep(viewW);
         m_hScroll->setGeometry(0, h - bar, viewW, bar);
-        m_hScroll->setVisible(needH);
-        m_vScroll->setRange(0, std::max(0, boardH - viewH));
+        m_hScroll->setVisible(fit.scrollsAcross);
+        m_vScroll->setRange(0, fit.downRange);
         m_vScroll->setPageStep(viewH);
         m_vScroll->setGeometry(w - bar, 0, bar, viewH);
-        m_vScroll->setVisible(needV);
+        m_vScroll->setVisible(fit.scrollsDown);
         m_scrollCorner->setGeometry(viewW, viewH, w - viewW, h - viewH);
-        m_scrollCorner->setVisible(needH && needV);
+        m_scrollCorner->setVisible(fit.scrollsAcross && fit.scrollsDown);
         m_hScroll->raise();
         m_vScroll->raise();
         m_scrollCorner->raise();
-        origin = QPointF(needH ? -m_hScroll->value() : (viewW - DesignWidth * s) / 2,
-                         needV ? -m_vScroll->value() : (viewH - DesignHeight * s) / 2);
+        if (fit.scrollsAcross)
+            origin.rx() -= m_hScroll->value();
+        if (fit.scrollsDown)
+            origin.ry() -= m_vScroll->value();
     }
-    applyScale(s, origin);
+    applyScale(fit.scale, origin);
 }
 
 

@@ -44,7 +44,6 @@ public:
     // its design size, whatever the window's size.
     void paintPage(QPainter &painter, const QRect &page);
 
-    static constexpr double SmallestScale = 0.5;
     // The board laid out at `s` from the window's top-left corner until a
     // call with 0 puts it back at the window's own size.
     void layoutAt(double s);

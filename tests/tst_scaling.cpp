@@ -5,6 +5,7 @@
 // and the canvas, the canvas pixels shown as blocks, the pointer mapped back
 // to canvas pixels, full screen, and the size it opens at.
 #include "Board.h"
+#include "BoardLayout.h"
 
 #include <QBackingStore>
 #include <QCheckBox>
@@ -111,9 +112,11 @@ private Q_SLOTS:
         QFETCH(QSize, client);
         Window form;
         showAt(form, client);
-        const double s = std::min(client.width() / 917.0, client.height() / 687.0);
+        // Where the core's rule puts the board.
+        const BoardFit fit = FitBoard(client.width(), client.height());
+        const double s = fit.scale;
         QCOMPARE(form.scale(), s);
-        const QPointF origin((client.width() - 917 * s) / 2, (client.height() - 687 * s) / 2);
+        const QPointF origin(fit.left, fit.top);
         QCOMPARE(form.boardOrigin(), origin);
         const QRect window(QPoint(), client);
         for (const auto &[name, now] : placesOf(form)) {
@@ -489,7 +492,7 @@ private Q_SLOTS:
         QCOMPARE(QPoint(sign(shift.x()), sign(shift.y())), moved);
         // A notch is more than a nudge.
         QVERIFY(std::abs(shift.x()) + std::abs(shift.y()) == 0 || std::abs(shift.x()) + std::abs(shift.y()) >= 20);
-        QCOMPARE(form.scale(), std::max(0.5, std::min(client.width() / 917.0, client.height() / 687.0)));
+        QCOMPARE(form.scale(), FitBoard(client.width(), client.height()).scale);
         for (int n = 0; n < 5; ++n) {
             QCOMPARE(form.core.starFigure.vertex[n].x, vertex[n].x);
             QCOMPARE(form.core.starFigure.vertex[n].y, vertex[n].y);

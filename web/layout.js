@@ -4,12 +4,10 @@
 // The window as a page: every control of the design table at its design
 // rectangle times one scale s that fits the viewport, centred on the back
 // colour; below half size the board keeps that size and the page scrolls.
+// The rule, and the smallest text, are the core's; `core` is its exports.
 
 import { designTable } from './designTable.js';
 
-export const SmallestScale = 0.5;
-// Text stays readable on the smallest board, as on the desktop.
-const SmallestTextPixels = 7;
 // The toolkit's font size where the form names none.
 const DefaultPoints = 9;
 // The degree signs keep their design box; every other label is as large as its text.
@@ -173,14 +171,13 @@ export function createBoard(root) {
 }
 
 // The scale, the board's corner in the page and whether the page scrolls,
-// for a viewport of w x h CSS pixels; the desktop's rule.
-export function boardGeometry(w, h) {
-    let s = Math.min(w / designTable.width, h / designTable.height);
-    if (s >= SmallestScale)
-        return { s, x: (w - designTable.width * s) / 2, y: (h - designTable.height * s) / 2, scrolls: false };
-    s = SmallestScale;
-    const bw = designTable.width * s, bh = designTable.height * s;
-    return { s, x: Math.max(0, (w - bw) / 2), y: Math.max(0, (h - bh) / 2), scrolls: true };
+// for a viewport of w x h CSS pixels, with the scrolled board's size.
+export function boardGeometry(core, w, h) {
+    core._layout_fit(w, h);
+    return {
+        s: core._layout_scale(), x: core._layout_left(), y: core._layout_top(), scrolls: !!core._layout_scrolls(),
+        width: core._layout_boardWidth(), height: core._layout_boardHeight(),
+    };
 }
 
 // Rounded as the desktop rounds a control's edges, in CSS pixels.
@@ -191,12 +188,11 @@ function scaledRect(rect, s, origin) {
     return { left, top, width: right - left, height: bottom - top };
 }
 
-function fontPoints(entry, s) {
-    const points = entry.font?.points ?? DefaultPoints;
-    return Math.max(points * s, SmallestTextPixels * 0.75);
+function fontPoints(core, entry, s) {
+    return core._layout_textPoints(entry.font?.points ?? DefaultPoints, s);
 }
 
-function place(board, c) {
+function place(board, core, c) {
     const s = board.scale;
     const inCanvas = c.entry.parent === board.gamen.entry.name;
     const r = scaledRect(c.position ?? c.entry.rect, s, inCanvas ? { x: 0, y: 0 } : board.origin);
@@ -205,7 +201,8 @@ function place(board, c) {
         style.width = `${r.width}px`;
         style.height = `${r.height}px`;
     }
-    style.fontSize = `${fontPoints(c.entry, s)}pt`;
+    const points = fontPoints(core, c.entry, s);
+    style.fontSize = `${points}pt`;
     if (c.input) {
         // The check mark and the dot grow with their captions.
         const side = `${Math.max(1, Math.round(ChoiceMark.side * s))}px`;
@@ -219,7 +216,7 @@ function place(board, c) {
     if (MovedLabels.has(c.entry.array)) {
         // In whole device pixels, as the letter's box is.
         const ratio = board.ratio ?? 1;
-        style.boxShadow = `0 0 0 ${Math.ceil(fontPoints(c.entry, s) * 4 / 3 * InkRoom * ratio) / ratio}px transparent`;
+        style.boxShadow = `0 0 0 ${Math.ceil(points * 4 / 3 * InkRoom * ratio) / ratio}px transparent`;
     }
     // Last: a letter's layer is measured in its font.
     position(board, c);
@@ -248,9 +245,8 @@ function position(board, c) {
         placeRightAligned(board, c);
 }
 
-// A value sized to its text stands at its design place, but never runs into
-// the degree sign after it: " 180" is wider than the room the form gives.
-// It is placed by alignValues(), once every text is in.
+// A value sized to its text stands where the core puts it by its degree
+// sign, once every text is in: placed by alignValues().
 function placeRightAligned(board, c) {
     board.unaligned.add(c);
 }
@@ -258,7 +254,7 @@ function placeRightAligned(board, c) {
 // Places the values whose texts changed: every width read before any place
 // is written, so that the page is laid out once, not once a value. A hidden
 // value has no width; it is placed once it is shown.
-export function alignValues(board) {
+export function alignValues(board, core) {
     const s = board.scale;
     const widths = [...board.unaligned].filter((c) => !c.element.hidden).map((c) => [c, textWidth(c)]);
     board.unaligned.clear();
@@ -266,7 +262,7 @@ export function alignValues(board) {
         const sign = board.controls.get(`Label6_${c.entry.index}`);
         if (!sign)
             continue;
-        const left = Math.min(c.entry.rect[0], sign.entry.rect[0] - width / s);
+        const left = core._layout_valueLeft(c.entry.index, width / s);
         c.element.style.left = `${Math.round(board.origin.x + left * s)}px`;
     }
 }
@@ -303,23 +299,23 @@ function layerOfItsOwn(c, ratio) {
 }
 
 // Lays the board out for a viewport of w x h CSS pixels.
-export function fitBoard(board, w, h) {
-    const g = boardGeometry(w, h);
+export function fitBoard(board, core, w, h) {
+    const g = boardGeometry(core, w, h);
     board.scale = g.s;
     board.origin = { x: g.x, y: g.y };
     board.ratio = window.devicePixelRatio || 1;
     document.body.classList.toggle('scrolls', g.scrolls);
     // Where the board fits, the page is the viewport, never a pixel more, even
     // where the scale times the design's size rounds up past it.
-    board.root.style.width = `${g.scrolls ? Math.max(w, Math.ceil(designTable.width * g.s)) : w}px`;
-    board.root.style.height = `${g.scrolls ? Math.max(h, Math.ceil(designTable.height * g.s)) : h}px`;
+    board.root.style.width = `${g.scrolls ? Math.max(w, g.width) : w}px`;
+    board.root.style.height = `${g.scrolls ? Math.max(h, g.height) : h}px`;
     for (const c of board.controls.values()) {
         // Another scale, or the page's faces now there.
         c.widths?.clear();
         c.box = null;
-        place(board, c);
+        place(board, core, c);
     }
-    alignValues(board);
+    alignValues(board, core);
     return g;
 }
 

@@ -14,7 +14,7 @@ import { startInstallable } from './install.js';
 
 startInstallable();
 
-// The viewport's size, read before the board is there to be laid out.
+// The viewport's size, read before the board is laid out for it.
 const viewport = () => [document.documentElement.clientWidth, document.documentElement.clientHeight];
 
 class NoWebAssembly extends Error {}
@@ -24,19 +24,11 @@ async function start() {
         throw new NoWebAssembly();
     // Compiled while the board is built.
     const loading = loadCore(document.getElementById('core-wasm'));
-    const [w, h] = viewport();
     const board = createBoard(document.getElementById('board'));
-    fitBoard(board, w, h);
-    // A resize while the core is made lays the board out again once it is there.
-    let resized = false;
-    const noteResize = () => {
-        resized = true;
-    };
-    window.addEventListener('resize', noteResize);
+    // Laid out by the core's rule once it runs, unseen until then.
     const core = await loading;
-    window.removeEventListener('resize', noteResize);
     const view = new CanvasView(board.gamen.element, core);
-    const turnHint = createTurnHint(document.body);
+    const turnHint = createTurnHint(document.body, core);
     let wiring = null;
     // The canvas laid out where the board already is.
     const layCanvas = () => {
@@ -45,16 +37,11 @@ async function start() {
     };
     const fit = () => {
         const [w, h] = viewport();
-        fitBoard(board, w, h);
+        fitBoard(board, core, w, h);
         layCanvas();
         turnHint.update(w, h);
     };
-    if (resized) {
-        fit();
-    } else {
-        layCanvas();
-        turnHint.update(w, h);
-    }
+    fit();
     // Values sized to their text are placed again in the page's own faces,
     // where they were not ready yet.
     if (document.fonts.status !== 'loaded')

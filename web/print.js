@@ -7,9 +7,9 @@
 // stays text in the page's own faces, the canvas is filled squares and its
 // lines are lines, sharp at any zoom.
 
-import { wholeCharacters } from './characters.js';
 import { designTable } from './designTable.js';
 import { ChoiceMark, ControlEdge, cssColour, designFont, faceList, fontCss, markTop } from './layout.js';
+import { cutName } from './nameCut.js';
 
 const Svg = 'http://www.w3.org/2000/svg';
 
@@ -205,7 +205,7 @@ export class PrintedPage {
             if (entry.align === 'right') {
                 const sign = designTable.controls.find((c) => c.name === `Label6_${entry.index}`);
                 if (sign)
-                    lx = Math.min(x, sign.rect[0] - box.width);
+                    lx = this.core._layout_valueLeft(entry.index, box.width);
             }
             if (entry.back) {
                 const c = this.board.controls.get(entry.name);
@@ -234,23 +234,10 @@ export class PrintedPage {
         t.textContent = text;
     }
 
-    // The name on one line, cut with "…" where it would pass the canvas's right edge.
+    // The name on one line, measured as the paper shows it.
     fitName(text, font) {
         const css = fontCss(font);
-        const room = this.board.gamen.entry.rect[2] - this.board.controls.get('Label7').entry.rect[0];
-        if (this.measure.of(text, css).width <= room)
-            return text;
-        const characters = wholeCharacters(text);
-        const cut = (n) => `${characters.slice(0, n).join('')}…`;
-        let low = 0, high = characters.length;
-        while (low < high) {
-            const mid = Math.ceil((low + high) / 2);
-            if (this.measure.of(cut(mid), css).width <= room)
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        return cut(low);
+        return cutName(this.core, text, (shown) => this.measure.of(shown, css).width);
     }
 }
 

@@ -11,21 +11,21 @@ import { boardGeometry } from './layout.js';
 const TurnText = '横向きにすると盤全体が表示されます';
 
 // How much of the board a viewport of w x h CSS pixels shows, without
-// scrolling, at the scale the board takes there: 1 where it fits.
-function shownPart(w, h) {
-    const { s } = boardGeometry(w, h);
+// scrolling, at the scale the core gives it there: 1 where it fits.
+function shownPart(core, w, h) {
+    const { s } = boardGeometry(core, w, h);
     return Math.min(1, w / (designTable.width * s)) * Math.min(1, h / (designTable.height * s));
 }
 
 // Upright, cut, and showing more of the board when turned.
-function turningShowsMore(w, h) {
-    return h > w && shownPart(w, h) < 1 && shownPart(h, w) > shownPart(w, h);
+function turningShowsMore(core, w, h) {
+    return h > w && shownPart(core, w, h) < 1 && shownPart(core, h, w) > shownPart(core, w, h);
 }
 
 // The bar, in `parent`; its update() takes the viewport's size. It is made
 // only where the pointer is a finger or a pen: a desktop's window is not
 // turned, and its page stays as it was.
-export function createTurnHint(parent) {
+export function createTurnHint(parent, core) {
     const touch = matchMedia('(pointer: coarse)');
     let bar = null, size = [0, 0];
     const update = (w = size[0], h = size[1]) => {
@@ -37,7 +37,7 @@ export function createTurnHint(parent) {
             bar.setAttribute('role', 'status');
             parent.append(bar);
         }
-        const text = touch.matches && turningShowsMore(w, h) ? TurnText : '';
+        const text = touch.matches && turningShowsMore(core, w, h) ? TurnText : '';
         if (bar && bar.textContent !== text)
             bar.textContent = text;
     };

@@ -6,7 +6,7 @@
 // changed (controls, requests, announcements) and shows it. No rule of the
 // board is decided here.
 
-import { wholeCharacters } from './characters.js';
+import { cutName } from './nameCut.js';
 import { alignValues, moveControl, setText, setVisible } from './layout.js';
 import { listenPointer } from './pointer.js';
 import { askName, nameAsked, showEnded } from './dialogs.js';
@@ -67,7 +67,7 @@ export function connectBoard(core, board, view) {
             if (left !== c.entry.rect[0] || top !== c.entry.rect[1] || c.position)
                 moveControl(board, name, left, top);
             if (c.entry.name === 'Label7')
-                fitName(board, c);
+                fitName(core, board, c);
         }
         if (c.element.hidden === !!visible)
             setVisible(board, name, !!visible);
@@ -80,7 +80,7 @@ export function connectBoard(core, board, view) {
         for (const state of unshown.values())
             apply(state);
         unshown.clear();
-        alignValues(board);
+        alignValues(board, core);
     };
     const take = (state, atFrame) => {
         const name = names[state[0]];
@@ -162,7 +162,7 @@ export function connectBoard(core, board, view) {
             }
             take(state, move);
         }
-        alignValues(board);
+        alignValues(board, core);
         const news = numbers[at + 1] ? json(core._board_takeNews()) : { requests: [], announcements: [] };
         for (const text of news.announcements) {
             // The same words again are still news to a screen reader.
@@ -177,7 +177,7 @@ export function connectBoard(core, board, view) {
 
     for (const state of start.controls)
         take(state, false);
-    alignValues(board);
+    alignValues(board, core);
     const printed = new PrintedPage(core, board, (name) => shown.get(name), () => view.present());
     document.title = start.caption;
 
@@ -191,7 +191,7 @@ export function connectBoard(core, board, view) {
             afterEvent();
             // A mark or a dot the browser turned over where the board did not.
             apply(shown.get(name));
-            alignValues(board);
+            alignValues(board, core);
         });
         if (c.input) {
             // Enter does what Space and a click do, as on the desktop.
@@ -303,23 +303,11 @@ export function connectBoard(core, board, view) {
     return { laidOut: forgetCorner };
 }
 
-// The name on one line, cut with "…" where it would pass the canvas's right edge.
-function fitName(board, c) {
-    const full = c.element.textContent;
-    const room = board.gamen.entry.rect[2] - c.entry.rect[0];
-    const width = () => c.element.getBoundingClientRect().width / board.scale;
-    if (width() <= room)
-        return;
-    const characters = wholeCharacters(full);
-    const cut = (n) => `${characters.slice(0, n).join('')}…`;
-    let low = 0, high = characters.length;
-    while (low < high) {
-        const mid = Math.ceil((low + high) / 2);
-        c.element.textContent = cut(mid);
-        if (width() <= room)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    c.element.textContent = cut(low);
+// The name on one line, measured as the screen shows it.
+function fitName(core, board, c) {
+    const element = c.element;
+    element.textContent = cutName(core, element.textContent, (text) => {
+        element.textContent = text;
+        return element.getBoundingClientRect().width / board.scale;
+    });
 }

@@ -52,14 +52,18 @@ export const design = { width: 917, height: 687 };
 export const canvasDesign = designRect('gamen');
 
 // The board's scale and top-left corner in a viewport of this size, in CSS
-// pixels: as large as fits, centred, never below half.
+// pixels, as the native core lays it out (QUINTORA_LAYOUT names another
+// build's layout tool).
+const layouts = new Map();
 export function layoutFor(width, height) {
-    const scale = Math.max(0.5, Math.min(width / design.width, height / design.height));
-    return {
-        scale,
-        left: Math.max(0, (width - design.width * scale) / 2),
-        top: Math.max(0, (height - design.height * scale) / 2),
-    };
+    const key = `${width}x${height}`;
+    if (!layouts.has(key)) {
+        const program = process.env.QUINTORA_LAYOUT ?? join(repo, 'build/tests/core/layout');
+        if (!existsSync(program)) throw new Error(`no layout tool at ${program}: scripts/build.sh build makes it`);
+        const [scale, left, top] = execFileSync(program, [String(width), String(height)], { encoding: 'utf8' }).trim().split(' ').map(Number);
+        layouts.set(key, { scale, left, top });
+    }
+    return { ...layouts.get(key) };
 }
 
 // A canvas pixel's centre in CSS pixels of the viewport.
