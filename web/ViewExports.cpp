@@ -4,14 +4,14 @@
 // The canvas view's calls from the page (canvasView.js).
 
 #include "Board.h"
-#include "PageView.h"
+#include "CanvasView.h"
 #include "ShownCanvas.h"
 
 #include <emscripten/emscripten.h>
 
 namespace {
 
-PageView view;
+CanvasView view(PixelFormat::Rgba8);
 // The canvas as the page's canvas was last given it.
 ShownCanvas shown;
 std::vector<int> rects;

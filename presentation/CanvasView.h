@@ -13,17 +13,34 @@
 
 class Image;
 
-// The canvas as the page shows it, at k device pixels per canvas pixel, in
-// the RGBA bytes of an HTML canvas. Enlarged, each device pixel takes the
-// canvas pixel its centre falls in, so at a whole k every canvas pixel is an
-// exact block; reduced, each device pixel is the average of the canvas area
-// it covers. The overlay's lines are filled as the desktop's raster painter
-// fills them without smoothing (a pixel whose centre lies inside, with the
-// same fixed-point steps), so at k = 1 they cover the very same pixels.
-class PageView
+// How a front end's buffer holds one pixel, four bytes each.
+enum class PixelFormat {
+    // Red, green, blue, alpha bytes in that order: an HTML canvas's ImageData.
+    Rgba8,
+    // One 0xAARRGGBB word in the processor's byte order: a 32-bit raster
+    // such as the toolkit's RGB32 and ARGB32 images; the canvas's own words.
+    Argb32,
+};
+
+// The canvas as a screen shows it, at k device pixels per canvas pixel, in a
+// buffer of the front end's pixel format. Enlarged, each device pixel takes
+// the canvas pixel its centre falls in, so at a whole k every canvas pixel is
+// an exact block; reduced, each device pixel is the average of the canvas
+// area it covers, so a one-pixel line fades but never drops out. The
+// overlay's lines are filled as the toolkit's raster painter fills them
+// without smoothing (a pixel whose centre lies inside, with the same
+// fixed-point steps), so the printed page's lines and the screen's agree.
+class CanvasView
 {
 public:
-    // The canvas's corner stands `phaseX`, `phaseY` into the first device pixel.
+    explicit CanvasView(PixelFormat format = PixelFormat::Rgba8)
+        : m_format(format)
+    {
+    }
+    PixelFormat format() const { return m_format; }
+
+    // The canvas's corner stands `phaseX`, `phaseY` into the first device
+    // pixel. A new geometry leaves the whole view to render.
     void setGeometry(double k, double phaseX, double phaseY, int width, int height);
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -37,7 +54,8 @@ public:
     std::vector<Rect> render(const Image &image, const Overlay &overlay, std::size_t budget);
     const std::uint8_t *pixels() const { return m_pixels.data(); }
 
-    // One device rectangle of the view, RGBA, `stride` bytes to the row.
+    // One device rectangle of the view written at `to`, its first pixel,
+    // `stride` bytes to the row; the rectangle lies inside the view.
     void renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride);
 
 private:
@@ -59,7 +77,10 @@ private:
     void prepareStrokes(const Overlay &overlay);
     void renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride);
     void renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const;
+    // The word whose four bytes in memory are the colour in this format.
+    std::uint32_t word(Rgb c) const;
 
+    PixelFormat m_format;
     double m_k = 0;
     double m_phaseX = 0;
     double m_phaseY = 0;

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PageView.h"
+#include "CanvasView.h"
 
 #include "Image.h"
 #include "Overlay.h"
@@ -41,43 +41,38 @@ std::array<PointD, 18> Capsule(const LineF &seg, double halfWidth)
     return outline;
 }
 
-// Where a canvas pixel's RGBA bytes go.
-inline void putRgba(std::uint8_t *p, Rgb c)
-{
-    p[0] = std::uint8_t(redOf(c));
-    p[1] = std::uint8_t(greenOf(c));
-    p[2] = std::uint8_t(blueOf(c));
-    p[3] = 255;
-}
-
-// A canvas pixel as the four RGBA bytes read as one word, lowest byte first.
+// A canvas pixel as the word whose four bytes in memory are red, green, blue
+// and alpha.
 constexpr std::uint32_t RgbaWord(Rgb c)
 {
-    return 0xff000000u | (c & 0x0000ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
+    if constexpr (std::endian::native == std::endian::little)
+        return 0xff000000u | (c & 0x0000ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
+    else
+        return (c << 8) | 0xffu;
 }
 
-// A row of image pixels, the columns given, as RGBA bytes; four at one store
-// where the processor keeps the lowest byte first.
-inline void putRgbaRow(std::uint8_t *out, const Rgb *in, const int *columns, int count)
+inline void putWord(std::uint8_t *p, std::uint32_t word)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        // One device pixel a canvas pixel: the columns follow each other.
-        if (count > 0 && columns[count - 1] - columns[0] == count - 1) {
-            in += columns[0];
-            for (int i = 0; i < count; ++i) {
-                const std::uint32_t word = RgbaWord(in[i]);
-                std::memcpy(out + std::size_t(i) * 4, &word, 4);
-            }
+    std::memcpy(p, &word, 4);
+}
+
+// A row of image pixels, the columns given, in the view's format.
+template<PixelFormat Format> void putRow(std::uint8_t *out, const Rgb *in, const int *columns, int count)
+{
+    const auto convert = [](Rgb c) { return Format == PixelFormat::Argb32 ? c : RgbaWord(c); };
+    // One device pixel a canvas pixel: the columns follow each other.
+    if (count > 0 && columns[count - 1] - columns[0] == count - 1) {
+        in += columns[0];
+        if constexpr (Format == PixelFormat::Argb32) {
+            std::memcpy(out, in, std::size_t(count) * 4);
             return;
         }
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t word = RgbaWord(in[columns[i]]);
-            std::memcpy(out + std::size_t(i) * 4, &word, 4);
-        }
-    } else {
         for (int i = 0; i < count; ++i)
-            putRgba(out + std::size_t(i) * 4, in[columns[i]]);
+            putWord(out + std::size_t(i) * 4, convert(in[i]));
+        return;
     }
+    for (int i = 0; i < count; ++i)
+        putWord(out + std::size_t(i) * 4, convert(in[columns[i]]));
 }
 
 // Fills a polygon into `r` of the view, nonzero winding, its corners given
@@ -87,7 +82,7 @@ inline void putRgbaRow(std::uint8_t *out, const Rgb *in, const int *columns, int
 // a pixel is filled from the column at the left crossing up to the one at
 // the right. These are the steps of the desktop's raster painter, so the
 // same outline covers the same pixels.
-template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const std::array<std::int64_t, N> &py, Rgb colour,
+template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const std::array<std::int64_t, N> &py, std::uint32_t colour,
                                     const Rect &r, std::uint8_t *to, std::size_t stride)
 {
     struct Edge
@@ -152,14 +147,19 @@ template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const
             const int x0 = std::max(crossings[size_t(i)].first, r.left());
             const int x1 = std::min(crossings[size_t(i + 1)].first, r.right() + 1);
             for (int x = x0; x < x1; ++x)
-                putRgba(row + std::size_t(x - r.left()) * 4, colour);
+                putWord(row + std::size_t(x - r.left()) * 4, colour);
         }
     }
 }
 
 } // namespace
 
-void PageView::setGeometry(double k, double phaseX, double phaseY, int width, int height)
+std::uint32_t CanvasView::word(Rgb c) const
+{
+    return m_format == PixelFormat::Argb32 ? c : RgbaWord(c);
+}
+
+void CanvasView::setGeometry(double k, double phaseX, double phaseY, int width, int height)
 {
     m_k = k;
     m_phaseX = phaseX;
@@ -214,12 +214,12 @@ void PageView::setGeometry(double k, double phaseX, double phaseY, int width, in
     addAll();
 }
 
-void PageView::addAll()
+void CanvasView::addAll()
 {
     m_pending.assign(1, Rect(0, 0, m_width, m_height));
 }
 
-void PageView::addTiles(const Canvas::Tiles &tiles)
+void CanvasView::addTiles(const Canvas::Tiles &tiles)
 {
     using Tiles = Canvas::Tiles;
     if (!tiles.any() || m_width <= 0)
@@ -275,7 +275,7 @@ void PageView::addTiles(const Canvas::Tiles &tiles)
     }
 }
 
-std::vector<Rect> PageView::render(const Image &image, const Overlay &overlay, std::size_t budget)
+std::vector<Rect> CanvasView::render(const Image &image, const Overlay &overlay, std::size_t budget)
 {
     std::vector<Rect> done;
     std::size_t used = 0;
@@ -303,14 +303,14 @@ std::vector<Rect> PageView::render(const Image &image, const Overlay &overlay, s
     return done;
 }
 
-void PageView::renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
+void CanvasView::renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
 {
     prepareStrokes(overlay);
     renderImage(image, r, to, stride);
     renderOverlay(overlay, r, to, stride);
 }
 
-void PageView::prepareStrokes(const Overlay &overlay)
+void CanvasView::prepareStrokes(const Overlay &overlay)
 {
     m_strokes.clear();
     const double k = m_k;
@@ -331,7 +331,7 @@ void PageView::prepareStrokes(const Overlay &overlay)
     }
 }
 
-void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride)
+void CanvasView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride)
 {
     if (m_k >= 1) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -341,7 +341,11 @@ void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, 
                 std::copy_n(out - stride, std::size_t(r.width()) * 4, out);
                 continue;
             }
-            putRgbaRow(out, image.row(m_nearY[std::size_t(y)]), m_nearX.data() + r.left(), r.width());
+            const Rgb *in = image.row(m_nearY[std::size_t(y)]);
+            if (m_format == PixelFormat::Argb32)
+                putRow<PixelFormat::Argb32>(out, in, m_nearX.data() + r.left(), r.width());
+            else
+                putRow<PixelFormat::Rgba8>(out, in, m_nearX.data() + r.left(), r.width());
         }
         return;
     }
@@ -378,14 +382,12 @@ void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, 
                 for (int c = 0; c < 3; ++c)
                     sum[c] += std::uint32_t(t.weight[i]) * h[c];
             }
-            for (int c = 0; c < 3; ++c)
-                out[4 * x + std::size_t(c)] = std::uint8_t((sum[c] + 32768) >> 16);
-            out[4 * x + 3] = 255;
+            putWord(out + 4 * x, word(rgb(int((sum[0] + 32768) >> 16), int((sum[1] + 32768) >> 16), int((sum[2] + 32768) >> 16))));
         }
     }
 }
 
-void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const
+void CanvasView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const
 {
     const double k = m_k;
     const auto device = [&](double x, double y) { return PointD{ x * k + m_phaseX, y * k + m_phaseY }; };
@@ -396,7 +398,7 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
         if (!ClipLine(stroke.seg, shown))
             continue;
         if (stroke.filled) {
-            FillPolygon(stroke.px, stroke.py, stroke.colour, r, to, stride);
+            FillPolygon(stroke.px, stroke.py, word(stroke.colour), r, to, stride);
             continue;
         }
         // One pixel wide or less on the screen: the pixels the segment passes, gap-free.
@@ -420,7 +422,7 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
             const int x = x0 + (steps ? int(std::lround(double(dx) * s / steps)) : 0);
             const int y = y0 + (steps ? int(std::lround(double(dy) * s / steps)) : 0);
             if (r.contains(x, y))
-                putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, stroke.colour);
+                putWord(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, word(stroke.colour));
         }
     }
     // The rings: the pixels whose centres lie within half the outline's width of the circle.
@@ -436,7 +438,7 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
             for (int x = x0; x <= x1; ++x) {
                 const double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y);
                 if (std::abs(d - radius) <= half)
-                    putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, shape->outlineColor());
+                    putWord(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, word(shape->outlineColor()));
             }
         }
     }
