@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -279,7 +280,7 @@ std::vector<Rect> CanvasView::render(const Image &image, const Overlay &overlay,
 {
     std::vector<Rect> done;
     std::size_t used = 0;
-    prepareStrokes(overlay);
+    prepare(overlay);
     while (!m_pending.empty()) {
         Rect r = m_pending.back();
         if (r.isEmpty()) {
@@ -305,12 +306,23 @@ std::vector<Rect> CanvasView::render(const Image &image, const Overlay &overlay,
 
 void CanvasView::renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
 {
-    prepareStrokes(overlay);
+    prepare(overlay);
+    renderPrepared(image, overlay, r, to, stride);
+}
+
+void CanvasView::renderPrepared(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
+{
     renderImage(image, r, to, stride);
     renderOverlay(overlay, r, to, stride);
 }
 
-void CanvasView::prepareStrokes(const Overlay &overlay)
+void CanvasView::setPlainSpans(std::function<bool(int, int, int)> isPlain, Rgb colour)
+{
+    m_isPlain = std::move(isPlain);
+    m_plainColour = colour;
+}
+
+void CanvasView::prepare(const Overlay &overlay)
 {
     m_strokes.clear();
     const double k = m_k;
@@ -341,7 +353,15 @@ void CanvasView::renderImage(const Image &image, const Rect &r, std::uint8_t *to
                 std::copy_n(out - stride, std::size_t(r.width()) * 4, out);
                 continue;
             }
-            const Rgb *in = image.row(m_nearY[std::size_t(y)]);
+            const int sy = m_nearY[std::size_t(y)];
+            const int *sx = m_nearX.data() + r.left();
+            if (m_isPlain && m_isPlain(sy, sx[0], sx[r.width() - 1])) {
+                const std::uint32_t plain = word(m_plainColour);
+                for (int i = 0; i < r.width(); ++i)
+                    putWord(out + std::size_t(i) * 4, plain);
+                continue;
+            }
+            const Rgb *in = image.row(sy);
             if (m_format == PixelFormat::Argb32)
                 putRow<PixelFormat::Argb32>(out, in, m_nearX.data() + r.left(), r.width());
             else
@@ -427,7 +447,7 @@ void CanvasView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8
     }
     // The rings: the pixels whose centres lie within half the outline's width of the circle.
     for (const ShapeObject *shape : { overlay.shape(), overlay.marker() }) {
-        if (!shape->isVisible())
+        if (!m_drawsRings || !shape->isVisible())
             continue;
         const double radius = std::min(shape->width(), shape->height()) / 2.0 * k;
         const PointD c = device(shape->left() + shape->width() / 2.0, shape->top() + shape->height() / 2.0);

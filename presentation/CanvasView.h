@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Image;
@@ -42,8 +43,19 @@ public:
     // The canvas's corner stands `phaseX`, `phaseY` into the first device
     // pixel. A new geometry leaves the whole view to render.
     void setGeometry(double k, double phaseX, double phaseY, int width, int height);
+    double scale() const { return m_k; }
+    double phaseX() const { return m_phaseX; }
+    double phaseY() const { return m_phaseY; }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // Tells which spans of image rows (y, x0, x1) hold only `colour`, by
+    // what the front end knows of the canvas: enlarged, their blocks are
+    // then filled without reading the image.
+    void setPlainSpans(std::function<bool(int, int, int)> isPlain, Rgb colour);
+    // Whether the overlay's rings are drawn here or left to the front end:
+    // the desktop outlines them with its toolkit's ellipses, which this
+    // view's rings do not match pixel for pixel.
+    void setDrawsRings(bool draws) { m_drawsRings = draws; }
 
     // The device pixels that show these canvas tiles: every pixel whose
     // centre, or whose area when reduced, falls in one.
@@ -57,6 +69,11 @@ public:
     // One device rectangle of the view written at `to`, its first pixel,
     // `stride` bytes to the row; the rectangle lies inside the view.
     void renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride);
+    // The same for the several rectangles of one screen update: the overlay's
+    // lines are outlined once by prepare(), then each rectangle is rendered
+    // with them by renderPrepared().
+    void prepare(const Overlay &overlay);
+    void renderPrepared(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride);
 
 private:
     struct Taps
@@ -74,7 +91,6 @@ private:
         bool filled;
         std::array<std::int64_t, 18> px, py;
     };
-    void prepareStrokes(const Overlay &overlay);
     void renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride);
     void renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const;
     // The word whose four bytes in memory are the colour in this format.
@@ -92,4 +108,7 @@ private:
     std::vector<Rect> m_pending;
     std::vector<Stroke> m_strokes;
     std::vector<std::uint8_t> m_pixels;
+    std::function<bool(int, int, int)> m_isPlain;
+    Rgb m_plainColour = 0;
+    bool m_drawsRings = true;
 };
