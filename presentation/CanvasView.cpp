@@ -463,3 +463,23 @@ void CanvasView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8
         }
     }
 }
+
+std::uint64_t ViewHash(const Image &image, const Overlay &overlay, double k, double phase)
+{
+    const int width = int(std::ceil(Canvas::Width * k + phase)), height = int(std::ceil(Canvas::Height * k + phase));
+    CanvasView view(PixelFormat::Rgba8);
+    view.setGeometry(k, phase, phase, width, height);
+    const std::size_t stride = std::size_t(width) * 4;
+    std::vector<std::uint8_t> row(stride);
+    constexpr std::uint64_t Prime = 0x100000001b3ull;
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    view.prepare(overlay);
+    for (int y = 0; y < height; ++y) {
+        view.renderPrepared(image, overlay, Rect(0, y, width, 1), row.data(), stride);
+        for (const std::uint8_t byte : row) {
+            h ^= byte;
+            h *= Prime;
+        }
+    }
+    return h;
+}

@@ -112,3 +112,8 @@ private:
     Rgb m_plainColour = 0;
     bool m_drawsRings = true;
 };
+
+// A hash of the whole view of one frame at one geometry, in the page's bytes,
+// rings included: two builds of the view (the native one and the page's
+// WebAssembly) that render the frame alike give the same hash.
+std::uint64_t ViewHash(const Image &image, const Overlay &overlay, double k, double phase);

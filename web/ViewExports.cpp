@@ -9,6 +9,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
+
 namespace {
 
 CanvasView view(PixelFormat::Rgba8);
@@ -49,6 +51,15 @@ EMSCRIPTEN_KEEPALIVE int view_render()
 EMSCRIPTEN_KEEPALIVE const int *view_rects()
 {
     return rects.data();
+}
+
+// The hash of the board's whole view at a geometry, in hexadecimal, as the
+// native replay tool prints it: for the tests.
+EMSCRIPTEN_KEEPALIVE const char *view_hash(double k, double phase)
+{
+    static char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(ViewHash(BoardCanvas().image(), BoardOverlay(), k, phase)));
+    return text;
 }
 
 }
