@@ -76,6 +76,25 @@ template<PixelFormat Format> void putRow(std::uint8_t *out, const Rgb *in, const
         putWord(out + std::size_t(i) * 4, convert(in[columns[i]]));
 }
 
+// x * a / 255 in the toolkit's rounding.
+constexpr int byteMul(int x, int a)
+{
+    const int t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// An opaque colour laid over a pixel `coverage` of 255 opaque, as the
+// toolkit's raster painter lays a thin line's pixel: each byte alike,
+// whatever the order of the channels.
+inline void blendPixel(std::uint8_t *p, std::uint32_t colour, int coverage)
+{
+    std::uint8_t c[4];
+    std::memcpy(c, &colour, 4);
+    const int rest = 255 - byteMul(255, coverage);
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::uint8_t(byteMul(c[i], coverage) + byteMul(p[i], rest));
+}
+
 // Fills a polygon into `r` of the view, nonzero winding, its corners given
 // in 1/64 of a device pixel (rounded from the outline). An edge covers the rows whose
 // centres lie below its upper end and not below its lower end; across a row
@@ -333,7 +352,9 @@ void CanvasView::prepare(const Overlay &overlay)
         const auto seg = ClipLine(LineF{ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea());
         if (!seg)
             continue;
-        Stroke stroke{ *seg, line.color(), line.width() > 1 || k > 1, {}, {} };
+        // The opacity of the toolkit's thin lines, in its own steps.
+        const int opacity = line.width() == 0 ? 256 : std::clamp(int(256 * line.width() * k), 0, 256);
+        Stroke stroke{ *seg, line.color(), line.width() > 1 || k > 1, std::min(255, (255 * opacity) >> 8), {}, {} };
         std::array<PointD, 18> outline = Capsule(*seg, line.width() / 2.0);
         for (size_t j = 0; j < outline.size(); ++j) {
             stroke.px[j] = std::int64_t(std::round((outline[j].x * k + m_phaseX) * 64));
@@ -438,11 +459,17 @@ void CanvasView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8
             first = std::max(0, std::min(a, b));
             last = std::min(steps, std::max(a, b));
         }
+        const std::uint32_t colour = word(stroke.colour);
         for (int s = first; s <= last; ++s) {
             const int x = x0 + (steps ? int(std::lround(double(dx) * s / steps)) : 0);
             const int y = y0 + (steps ? int(std::lround(double(dy) * s / steps)) : 0);
-            if (r.contains(x, y))
-                putWord(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, word(stroke.colour));
+            if (!r.contains(x, y))
+                continue;
+            std::uint8_t *p = to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4;
+            if (stroke.coverage == 255)
+                putWord(p, colour);
+            else
+                blendPixel(p, colour, stroke.coverage);
         }
     }
     // The rings: the pixels whose centres lie within half the outline's width of the circle.

@@ -28,9 +28,10 @@ enum class PixelFormat {
 // the canvas pixel its centre falls in, so at a whole k every canvas pixel is
 // an exact block; reduced, each device pixel is the average of the canvas
 // area it covers, so a one-pixel line fades but never drops out. The
-// overlay's lines are filled as the toolkit's raster painter fills them
-// without smoothing (a pixel whose centre lies inside, with the same
-// fixed-point steps), so the printed page's lines and the screen's agree.
+// overlay's lines are laid down as the toolkit's raster painter lays them
+// without smoothing (filled: a pixel whose centre lies inside, with the same
+// fixed-point steps; narrower than a pixel on the screen: one pixel, as
+// opaque as the line is wide), so both front ends show the lines alike.
 class CanvasView
 {
 public:
@@ -38,7 +39,6 @@ public:
         : m_format(format)
     {
     }
-    PixelFormat format() const { return m_format; }
 
     // The canvas's corner stands `phaseX`, `phaseY` into the first device
     // pixel. A new geometry leaves the whole view to render.
@@ -89,6 +89,9 @@ private:
         LineF seg;
         Rgb colour;
         bool filled;
+        // A thin line's share of its pixels, of 255: narrower than a pixel
+        // on the screen, it is drawn as one pixel that much opaque.
+        int coverage;
         std::array<std::int64_t, 18> px, py;
     };
     void renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride);

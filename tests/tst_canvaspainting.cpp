@@ -113,6 +113,9 @@ void TestCanvasPainting::viewLinesAreThePaintersPixels_data()
     QTest::newRow("full screen 1920x1080") << 1080.0 / 687 << 0.0 << false;
     QTest::newRow("ratio 1.25, corner inside a pixel") << 1.25 << 0.25 << false;
     QTest::newRow("reduced") << 0.75 << 0.5 << false;
+    QTest::newRow("reduced with the grid") << 0.75 << 0.5 << true;
+    QTest::newRow("half size with the grid") << 0.5 << 0.0 << true;
+    QTest::newRow("full screen 1920x1080 with the grid") << 1080.0 / 687 << 0.0 << true;
 }
 
 // The overlay's lines as the canvas view renders them and as the toolkit's
