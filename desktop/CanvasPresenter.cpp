@@ -25,6 +25,7 @@ void CanvasPresenter::attach(Canvas &canvas, Overlay &overlay, bool onScreen)
     m_canvas = &canvas;
     m_overlay = &overlay;
     m_canvasView = imageView(m_canvas->image());
+    m_view.setDrawsRings(false);
     m_view.setPlainSpans([this](int y, int x0, int x1) { return m_canvas->isClearSpan(y, x0, x1); },
                          m_canvas->backColour());
     if (!onScreen)
@@ -107,62 +108,27 @@ void CanvasPresenter::paint(QPainter &painter, const QRegion &region, QSize widg
         PaintOverlay(painter, *m_overlay, toCanvas(region));
         return;
     }
-    if (m_scale != 1) {
-        paintScaled(painter, region, widgetSize);
-        return;
-    }
-    if (QImage *store = directTarget(painter)) {
-        paintDirect(painter, *store, region);
-        return;
-    }
-    // A view of each rectangle, not the whole image with a source rectangle:
-    // the painter then copies it in place instead of handing the whole image
-    // to its worker threads once per rectangle.
-    const QImage &image = m_canvasView;
-    for (const QRect &r : region) {
-        const QImage part(image.constScanLine(r.top()) + r.left() * int(sizeof(QRgb)), r.width(), r.height(),
-                          image.bytesPerLine(), image.format());
-        painter.drawImage(r.topLeft(), part);
-    }
-    PaintOverlay(painter, *m_overlay, region);
+    paintView(painter, region, widgetSize);
 }
 
-// At scale 1, the canvas's rows straight into the window's raster.
-void CanvasPresenter::paintDirect(QPainter &painter, QImage &store, const QRegion &region)
+// The core's canvas view, in the pixels of the device itself, which the
+// widget's corner need not meet exactly: a move of the drag changes a few
+// tiles, and only their pixels are rendered again.
+void CanvasPresenter::paintView(QPainter &painter, const QRegion &region, QSize widgetSize)
 {
-    const QPoint at = painter.deviceTransform().map(QPoint(0, 0));
-    // Inside both the raster and the canvas, whatever size the widget is given.
-    const QRect inStore = store.rect().translated(-at) & m_canvasView.rect();
-    // Row addresses worked out here: the image's own accessors cost a call
-    // and a check for sharing on every row.
-    uchar *to = store.bits();
-    const qsizetype toStride = store.bytesPerLine();
-    for (const QRect &part : region) {
-        const QRect r = part & inStore;
-        if (r.isEmpty())
-            continue;
-        uchar *out = to + (r.top() + at.y()) * toStride + (r.left() + at.x()) * qsizetype(sizeof(QRgb));
-        for (int y = r.top(); y <= r.bottom(); ++y, out += toStride)
-            m_canvas->copySpan(y, r.left(), r.right(), reinterpret_cast<QRgb *>(out));
-    }
-    PaintOverlay(painter, *m_overlay, region);
-}
-
-// Scaled in our own tables, never by the painter's image scaling: a move of
-// the drag changes a few tiles, and only their blocks are computed again.
-void CanvasPresenter::paintScaled(QPainter &painter, const QRegion &region, QSize widgetSize)
-{
-    // Worked in the pixels of the device itself, which the widget's corner
-    // need not meet exactly.
     const QTransform toDevice = painter.deviceTransform();
     const qreal ratio = toDevice.m11();
     const QPointF corner(toDevice.dx(), toDevice.dy());
     const QPoint first(int(std::floor(corner.x())), int(std::floor(corner.y())));
     const QPoint end(int(std::ceil(corner.x() + widgetSize.width() * ratio)),
                      int(std::ceil(corner.y() + widgetSize.height() * ratio)));
-    m_view.setGeometry(m_scale * ratio, corner - QPointF(first), m_canvasView.size(),
-                       QSize(end.x() - first.x(), end.y() - first.y()));
-    const QRect view = m_view.rect();
+    const double k = m_scale * ratio;
+    const QPointF phase = corner - QPointF(first);
+    const QSize device(end.x() - first.x(), end.y() - first.y());
+    if (k != m_view.scale() || phase.x() != m_view.phaseX() || phase.y() != m_view.phaseY()
+        || device.width() != m_view.width() || device.height() != m_view.height())
+        m_view.setGeometry(k, phase.x(), phase.y(), device.width(), device.height());
+    const QRect view(QPoint(), device);
     // Straight into the window's raster where it allows, else through the painter.
     QImage *store = directTarget(painter);
     const QRect writable = store ? store->rect().translated(-first) & view : view;
@@ -171,6 +137,8 @@ void CanvasPresenter::paintScaled(QPainter &painter, const QRegion &region, QSiz
         painter.setWorldTransform(QTransform::fromTranslate(-corner.x(), -corner.y())
                                   * QTransform::fromScale(1 / ratio, 1 / ratio) * painter.worldTransform());
     }
+    const Image &image = m_canvas->image();
+    m_view.prepare(*m_overlay);
     for (const QRect &r : region) {
         const int left = int(std::floor(r.left() * ratio + corner.x())), top = int(std::floor(r.top() * ratio + corner.y()));
         const int right = int(std::ceil((r.right() + 1) * ratio + corner.x()));
@@ -180,20 +148,24 @@ void CanvasPresenter::paintScaled(QPainter &painter, const QRegion &region, QSiz
             continue;
         if (store) {
             const qsizetype stride = store->bytesPerLine();
-            m_view.renderInto(m_canvasView, d,
-                              store->bits() + (d.top() + first.y()) * stride + (d.left() + first.x()) * qsizetype(sizeof(QRgb)),
-                              stride);
+            m_view.renderPrepared(image, *m_overlay, Rect(d.x(), d.y(), d.width(), d.height()),
+                                  store->bits() + (d.top() + first.y()) * stride + (d.left() + first.x()) * qsizetype(sizeof(QRgb)),
+                                  std::size_t(stride));
             continue;
         }
         // In bands of a few rows, each drawn while it is still in the cache.
         for (int y = d.top(); y <= d.bottom(); y += BandRows) {
             const QRect band(d.left(), y, d.width(), std::min(BandRows, d.bottom() + 1 - y));
-            painter.drawImage(band.topLeft() + first, m_view.render(m_canvasView, band));
+            if (m_band.width() < band.width())
+                m_band = QImage(band.width(), BandRows, QImage::Format_RGB32);
+            m_view.renderPrepared(image, *m_overlay, Rect(band.x(), band.y(), band.width(), band.height()), m_band.bits(),
+                                  std::size_t(m_band.bytesPerLine()));
+            painter.drawImage(band.topLeft() + first, m_band, QRect(0, 0, band.width(), band.height()));
         }
     }
     if (!store)
         painter.restore();
-    // The overlay at the screen's own resolution, its widths scaled with it.
+    // The rings with the toolkit's own ellipses, clipped to the region.
     painter.scale(m_scale, m_scale);
-    PaintOverlay(painter, *m_overlay, toCanvas(region));
+    PaintRings(painter, *m_overlay);
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Canvas.h"
+#include "CanvasView.h"
 #include "Overlay.h"
-#include "ScaledView.h"
 #include "ShownCanvas.h"
 
 #include <QImage>
@@ -48,8 +48,7 @@ private:
     // Canvas rectangles on the widget and back, widened to whole pixels of either.
     QRegion toWidget(const QRegion &canvasRegion) const;
     QRegion toCanvas(const QRegion &widgetRegion) const;
-    void paintDirect(QPainter &painter, QImage &store, const QRegion &region);
-    void paintScaled(QPainter &painter, const QRegion &region, QSize widgetSize);
+    void paintView(QPainter &painter, const QRegion &region, QSize widgetSize);
     // The image the painter draws into, when the canvas can be written into it
     // directly: a plain raster at one device pixel per widget pixel, at a
     // whole-pixel offset.
@@ -61,5 +60,8 @@ private:
     // The canvas pixels as last asked of the screen.
     ShownCanvas m_shown;
     double m_scale = 1;
-    ScaledView m_view;
+    // In the raster's own words: its rows are written as they are.
+    CanvasView m_view{ PixelFormat::Argb32 };
+    // A band of the view for a painter that cannot be written into directly.
+    QImage m_band;
 };

@@ -78,6 +78,16 @@ void PaintOverlay(QPainter &painter, const Overlay &overlay, const QRegion &regi
             painter.drawLine(shown);
         }
     }
+    PaintRings(painter, overlay);
+    painter.restore();
+}
+
+void PaintRings(QPainter &painter, const Overlay &overlay)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const AreaF area = overlay.paintArea();
     const QRectF areaRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     for (const ShapeObject *s : { overlay.shape(), overlay.marker() }) {
         if (s->isVisible() && areaRect.intersects(QRectF(s->left(), s->top(), s->width(), s->height()))) {

@@ -4,14 +4,16 @@
 // The canvas view's calls from the page (canvasView.js).
 
 #include "Board.h"
-#include "PageView.h"
+#include "CanvasView.h"
 #include "ShownCanvas.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
+
 namespace {
 
-PageView view;
+CanvasView view(PixelFormat::Rgba8);
 // The canvas as the page's canvas was last given it.
 ShownCanvas shown;
 std::vector<int> rects;
@@ -49,6 +51,15 @@ EMSCRIPTEN_KEEPALIVE int view_render()
 EMSCRIPTEN_KEEPALIVE const int *view_rects()
 {
     return rects.data();
+}
+
+// The hash of the board's whole view at a geometry, in hexadecimal, as the
+// native replay tool prints it: for the tests.
+EMSCRIPTEN_KEEPALIVE const char *view_hash(double k, double phase)
+{
+    static char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(ViewHash(BoardCanvas().image(), BoardOverlay(), k, phase)));
+    return text;
 }
 
 }

@@ -298,6 +298,7 @@ export function connectBoard(core, board, view) {
     // What a test may read of the board; nothing can be changed through it.
     globalThis.quintoraBoard = Object.freeze({
         imageHash: () => core.UTF8ToString(core._board_imageHash()),
+        viewHash: (k, phase) => core.UTF8ToString(core._view_hash(k, phase)),
     });
     // The page calls it whenever it lays the board out again.
     return { laidOut: forgetCorner };

@@ -5,12 +5,16 @@
 // alone and prints the hash of the canvas image after each, one a line: the
 // browser tests play the same script on the page and compare.
 //
-// Usage: replay SCRIPT. One action a line, in canvas pixels:
+// Usage: replay [--view K PHASE]... SCRIPT. With each --view, a line also
+// holds, after a space, the hash of the canvas view of the board at K device
+// pixels per canvas pixel, its corner PHASE into the first device pixel.
+// One action a line, in canvas pixels:
 //   down BUTTON X Y | move BUTTON X Y | up BUTTON X Y
 //   finger-down ID X Y | finger-move ID X Y | finger-up ID X Y
 //   click CONTROL | key CODE SHIFT | name TEXT
 // Blank lines and lines starting with # are skipped.
 
+#include "CanvasView.h"
 #include "Form1.h"
 
 #include <cstdio>
@@ -18,16 +22,23 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: replay SCRIPT\n";
+    std::vector<std::pair<double, double>> views;
+    int at = 1;
+    for (; at + 2 < argc && std::string(argv[at]) == "--view"; at += 3)
+        views.emplace_back(std::stod(argv[at + 1]), std::stod(argv[at + 2]));
+    if (at != argc - 1) {
+        std::cerr << "usage: replay [--view K PHASE]... SCRIPT\n";
         return 2;
     }
-    std::ifstream script(argv[1]);
+    const char *file = argv[at];
+    std::ifstream script(file);
     if (!script) {
-        std::cerr << "replay: cannot read " << argv[1] << "\n";
+        std::cerr << "replay: cannot read " << file << "\n";
         return 2;
     }
     Form1 f;
@@ -61,7 +72,7 @@ int main(int argc, char **argv)
             in >> name;
             Control *c = f.controls.find(name);
             if (!c) {
-                std::cerr << argv[1] << ":" << number << ": no control " << name << "\n";
+                std::cerr << file << ":" << number << ": no control " << name << "\n";
                 return 1;
             }
             f.UserClick(*c);
@@ -73,15 +84,18 @@ int main(int argc, char **argv)
             std::getline(in >> std::ws, name);
             f.NameGiven(name);
         } else {
-            std::cerr << argv[1] << ":" << number << ": no action " << what << "\n";
+            std::cerr << file << ":" << number << ": no action " << what << "\n";
             return 1;
         }
         if (in.fail()) {
-            std::cerr << argv[1] << ":" << number << ": cannot read " << line << "\n";
+            std::cerr << file << ":" << number << ": cannot read " << line << "\n";
             return 1;
         }
         f.TakeRequests();
-        std::printf("%016llx\n", static_cast<unsigned long long>(ImageHash(f.gamen.canvas.image())));
+        std::printf("%016llx", static_cast<unsigned long long>(ImageHash(f.gamen.canvas.image())));
+        for (const auto &[k, phase] : views)
+            std::printf(" %016llx", static_cast<unsigned long long>(ViewHash(f.gamen.canvas.image(), f.gamen.overlay, k, phase)));
+        std::printf("\n");
     }
     return 0;
 }

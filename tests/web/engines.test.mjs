@@ -407,18 +407,32 @@ describe('in every engine', { concurrency: true }, () => {
             });
 
             // Played through the engine's real input: the mouse at the canvas
-            // pixels and at the controls' centres.
-            test('the scripted lesson gives the native core\'s image after every step', ready, async () => {
+            // pixels and at the controls' centres. After every step the
+            // page's canvas view, compiled to WebAssembly, renders the frame
+            // as the native view does, at the geometries of the design size,
+            // full screen, twice, a corner inside a pixel and reduced.
+            test('the scripted lesson gives the native core\'s image and the native view\'s buffer after every step', ready, async () => {
                 const steps = lessonSteps();
+                const views = [[1, 0], [1080 / 687, 0], [2, 0], [1.25, 0.25], [0.75, 0.5]];
                 const hashes = replay(lessonFile);
                 assert.equal(hashes.length, steps.length, 'a hash for every step');
+                // The pointer goes to a press's place before it presses, and
+                // the eraser's ring follows it there.
+                const hovered = steps.flatMap((step) => {
+                    const [what, , x, y] = step.trim().split(/\s+/);
+                    return what === 'down' ? [`move 0 ${x} ${y}`, step] : [step];
+                });
+                const viewLines = replay(hovered, views).filter((_, i) => !/^move 0 /.test(hovered[i]));
+                const lines = hashes.map((hash, i) => [hash, ...viewLines[i].split(' ').slice(1)]);
                 const { tab, layout } = await openBoard(engine);
                 for (const [i, step] of steps.entries()) {
                     const [what, ...args] = step.trim().split(/\s+/);
                     if (what === 'click') await mouseClick(tab, designCentre(args[0], layout));
                     else if (['down', 'move', 'up'].includes(what)) await tab.mouse(what, canvasPoint(layout, +args[1], +args[2]), { button: mouseButtons[args[0]] });
                     else throw new Error(`the lesson's step ${step} has no input here`);
-                    await expectImage(tab, hashes[i], `step ${i + 1}, ${step}`);
+                    await expectImage(tab, lines[i][0], `step ${i + 1}, ${step}`);
+                    const shown = await tab.evaluate((geometries) => geometries.map(([k, phase]) => globalThis.quintoraBoard.viewHash(k, phase)), views);
+                    assert.deepEqual(shown, lines[i].slice(1), `the views after step ${i + 1}, ${step}`);
                 }
                 await tab.close();
             });

@@ -248,20 +248,23 @@ async function desktopWindow(from, to) {
 }
 
 // The native core's image hash after each action of a script (the replay
-// tool's format), given as a file or as its lines.
-export function replay(script) {
+// tool's format), given as a file or as its lines; with `views` ([k, phase]
+// pairs), each line also holds the hashes of the canvas view at those
+// geometries, after spaces.
+export function replay(script, views = []) {
     const program = process.env.QUINTORA_REPLAY ?? join(repo, 'build/tests/core/replay');
     if (!existsSync(program)) throw new Error(`no replay tool at ${program}: scripts/build.sh build makes it`);
     if (Array.isArray(script)) {
         const dir = mkdtempSync(join(tmpdir(), 'quintora-replay-'));
         try {
             writeFileSync(join(dir, 'script.txt'), script.join('\n') + '\n');
-            return replay(join(dir, 'script.txt'));
+            return replay(join(dir, 'script.txt'), views);
         } finally {
             rmSync(dir, { recursive: true, force: true });
         }
     }
-    return execFileSync(program, [script], { encoding: 'utf8' }).trim().split('\n');
+    const args = views.flatMap(([k, phase]) => ['--view', String(k), String(phase)]);
+    return execFileSync(program, [...args, script], { encoding: 'utf8' }).trim().split('\n');
 }
 
 // The lesson's steps as the replay tool reads them, and the mouse buttons

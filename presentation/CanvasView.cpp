@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PageView.h"
+#include "CanvasView.h"
 
 #include "Image.h"
 #include "Overlay.h"
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -41,43 +42,57 @@ std::array<PointD, 18> Capsule(const LineF &seg, double halfWidth)
     return outline;
 }
 
-// Where a canvas pixel's RGBA bytes go.
-inline void putRgba(std::uint8_t *p, Rgb c)
-{
-    p[0] = std::uint8_t(redOf(c));
-    p[1] = std::uint8_t(greenOf(c));
-    p[2] = std::uint8_t(blueOf(c));
-    p[3] = 255;
-}
-
-// A canvas pixel as the four RGBA bytes read as one word, lowest byte first.
+// A canvas pixel as the word whose four bytes in memory are red, green, blue
+// and alpha.
 constexpr std::uint32_t RgbaWord(Rgb c)
 {
-    return 0xff000000u | (c & 0x0000ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
+    if constexpr (std::endian::native == std::endian::little)
+        return 0xff000000u | (c & 0x0000ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
+    else
+        return (c << 8) | 0xffu;
 }
 
-// A row of image pixels, the columns given, as RGBA bytes; four at one store
-// where the processor keeps the lowest byte first.
-inline void putRgbaRow(std::uint8_t *out, const Rgb *in, const int *columns, int count)
+inline void putWord(std::uint8_t *p, std::uint32_t word)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        // One device pixel a canvas pixel: the columns follow each other.
-        if (count > 0 && columns[count - 1] - columns[0] == count - 1) {
-            in += columns[0];
-            for (int i = 0; i < count; ++i) {
-                const std::uint32_t word = RgbaWord(in[i]);
-                std::memcpy(out + std::size_t(i) * 4, &word, 4);
-            }
+    std::memcpy(p, &word, 4);
+}
+
+// A row of image pixels, the columns given, in the view's format.
+template<PixelFormat Format> void putRow(std::uint8_t *out, const Rgb *in, const int *columns, int count)
+{
+    const auto convert = [](Rgb c) { return Format == PixelFormat::Argb32 ? c : RgbaWord(c); };
+    // One device pixel a canvas pixel: the columns follow each other.
+    if (count > 0 && columns[count - 1] - columns[0] == count - 1) {
+        in += columns[0];
+        if constexpr (Format == PixelFormat::Argb32) {
+            std::memcpy(out, in, std::size_t(count) * 4);
             return;
         }
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t word = RgbaWord(in[columns[i]]);
-            std::memcpy(out + std::size_t(i) * 4, &word, 4);
-        }
-    } else {
         for (int i = 0; i < count; ++i)
-            putRgba(out + std::size_t(i) * 4, in[columns[i]]);
+            putWord(out + std::size_t(i) * 4, convert(in[i]));
+        return;
     }
+    for (int i = 0; i < count; ++i)
+        putWord(out + std::size_t(i) * 4, convert(in[columns[i]]));
+}
+
+// x * a / 255 in the toolkit's rounding.
+constexpr int byteMul(int x, int a)
+{
+    const int t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// An opaque colour laid over a pixel `coverage` of 255 opaque, as the
+// toolkit's raster painter lays a thin line's pixel: each byte alike,
+// whatever the order of the channels.
+inline void blendPixel(std::uint8_t *p, std::uint32_t colour, int coverage)
+{
+    std::uint8_t c[4];
+    std::memcpy(c, &colour, 4);
+    const int rest = 255 - byteMul(255, coverage);
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::uint8_t(byteMul(c[i], coverage) + byteMul(p[i], rest));
 }
 
 // Fills a polygon into `r` of the view, nonzero winding, its corners given
@@ -87,7 +102,7 @@ inline void putRgbaRow(std::uint8_t *out, const Rgb *in, const int *columns, int
 // a pixel is filled from the column at the left crossing up to the one at
 // the right. These are the steps of the desktop's raster painter, so the
 // same outline covers the same pixels.
-template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const std::array<std::int64_t, N> &py, Rgb colour,
+template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const std::array<std::int64_t, N> &py, std::uint32_t colour,
                                     const Rect &r, std::uint8_t *to, std::size_t stride)
 {
     struct Edge
@@ -152,14 +167,19 @@ template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const
             const int x0 = std::max(crossings[size_t(i)].first, r.left());
             const int x1 = std::min(crossings[size_t(i + 1)].first, r.right() + 1);
             for (int x = x0; x < x1; ++x)
-                putRgba(row + std::size_t(x - r.left()) * 4, colour);
+                putWord(row + std::size_t(x - r.left()) * 4, colour);
         }
     }
 }
 
 } // namespace
 
-void PageView::setGeometry(double k, double phaseX, double phaseY, int width, int height)
+std::uint32_t CanvasView::word(Rgb c) const
+{
+    return m_format == PixelFormat::Argb32 ? c : RgbaWord(c);
+}
+
+void CanvasView::setGeometry(double k, double phaseX, double phaseY, int width, int height)
 {
     m_k = k;
     m_phaseX = phaseX;
@@ -214,12 +234,12 @@ void PageView::setGeometry(double k, double phaseX, double phaseY, int width, in
     addAll();
 }
 
-void PageView::addAll()
+void CanvasView::addAll()
 {
     m_pending.assign(1, Rect(0, 0, m_width, m_height));
 }
 
-void PageView::addTiles(const Canvas::Tiles &tiles)
+void CanvasView::addTiles(const Canvas::Tiles &tiles)
 {
     using Tiles = Canvas::Tiles;
     if (!tiles.any() || m_width <= 0)
@@ -275,11 +295,11 @@ void PageView::addTiles(const Canvas::Tiles &tiles)
     }
 }
 
-std::vector<Rect> PageView::render(const Image &image, const Overlay &overlay, std::size_t budget)
+std::vector<Rect> CanvasView::render(const Image &image, const Overlay &overlay, std::size_t budget)
 {
     std::vector<Rect> done;
     std::size_t used = 0;
-    prepareStrokes(overlay);
+    prepare(overlay);
     while (!m_pending.empty()) {
         Rect r = m_pending.back();
         if (r.isEmpty()) {
@@ -303,14 +323,25 @@ std::vector<Rect> PageView::render(const Image &image, const Overlay &overlay, s
     return done;
 }
 
-void PageView::renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
+void CanvasView::renderRect(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
 {
-    prepareStrokes(overlay);
+    prepare(overlay);
+    renderPrepared(image, overlay, r, to, stride);
+}
+
+void CanvasView::renderPrepared(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride)
+{
     renderImage(image, r, to, stride);
     renderOverlay(overlay, r, to, stride);
 }
 
-void PageView::prepareStrokes(const Overlay &overlay)
+void CanvasView::setPlainSpans(std::function<bool(int, int, int)> isPlain, Rgb colour)
+{
+    m_isPlain = std::move(isPlain);
+    m_plainColour = colour;
+}
+
+void CanvasView::prepare(const Overlay &overlay)
 {
     m_strokes.clear();
     const double k = m_k;
@@ -321,7 +352,9 @@ void PageView::prepareStrokes(const Overlay &overlay)
         const auto seg = ClipLine(LineF{ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea());
         if (!seg)
             continue;
-        Stroke stroke{ *seg, line.color(), line.width() > 1 || k > 1, {}, {} };
+        // The opacity of the toolkit's thin lines, in its own steps.
+        const int opacity = line.width() == 0 ? 256 : std::clamp(int(256 * line.width() * k), 0, 256);
+        Stroke stroke{ *seg, line.color(), line.width() > 1 || k > 1, std::min(255, (255 * opacity) >> 8), {}, {} };
         std::array<PointD, 18> outline = Capsule(*seg, line.width() / 2.0);
         for (size_t j = 0; j < outline.size(); ++j) {
             stroke.px[j] = std::int64_t(std::round((outline[j].x * k + m_phaseX) * 64));
@@ -331,7 +364,7 @@ void PageView::prepareStrokes(const Overlay &overlay)
     }
 }
 
-void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride)
+void CanvasView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride)
 {
     if (m_k >= 1) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -341,7 +374,19 @@ void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, 
                 std::copy_n(out - stride, std::size_t(r.width()) * 4, out);
                 continue;
             }
-            putRgbaRow(out, image.row(m_nearY[std::size_t(y)]), m_nearX.data() + r.left(), r.width());
+            const int sy = m_nearY[std::size_t(y)];
+            const int *sx = m_nearX.data() + r.left();
+            if (m_isPlain && m_isPlain(sy, sx[0], sx[r.width() - 1])) {
+                const std::uint32_t plain = word(m_plainColour);
+                for (int i = 0; i < r.width(); ++i)
+                    putWord(out + std::size_t(i) * 4, plain);
+                continue;
+            }
+            const Rgb *in = image.row(sy);
+            if (m_format == PixelFormat::Argb32)
+                putRow<PixelFormat::Argb32>(out, in, m_nearX.data() + r.left(), r.width());
+            else
+                putRow<PixelFormat::Rgba8>(out, in, m_nearX.data() + r.left(), r.width());
         }
         return;
     }
@@ -378,14 +423,12 @@ void PageView::renderImage(const Image &image, const Rect &r, std::uint8_t *to, 
                 for (int c = 0; c < 3; ++c)
                     sum[c] += std::uint32_t(t.weight[i]) * h[c];
             }
-            for (int c = 0; c < 3; ++c)
-                out[4 * x + std::size_t(c)] = std::uint8_t((sum[c] + 32768) >> 16);
-            out[4 * x + 3] = 255;
+            putWord(out + 4 * x, word(rgb(int((sum[0] + 32768) >> 16), int((sum[1] + 32768) >> 16), int((sum[2] + 32768) >> 16))));
         }
     }
 }
 
-void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const
+void CanvasView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const
 {
     const double k = m_k;
     const auto device = [&](double x, double y) { return PointD{ x * k + m_phaseX, y * k + m_phaseY }; };
@@ -396,7 +439,7 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
         if (!ClipLine(stroke.seg, shown))
             continue;
         if (stroke.filled) {
-            FillPolygon(stroke.px, stroke.py, stroke.colour, r, to, stride);
+            FillPolygon(stroke.px, stroke.py, word(stroke.colour), r, to, stride);
             continue;
         }
         // One pixel wide or less on the screen: the pixels the segment passes, gap-free.
@@ -416,16 +459,22 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
             first = std::max(0, std::min(a, b));
             last = std::min(steps, std::max(a, b));
         }
+        const std::uint32_t colour = word(stroke.colour);
         for (int s = first; s <= last; ++s) {
             const int x = x0 + (steps ? int(std::lround(double(dx) * s / steps)) : 0);
             const int y = y0 + (steps ? int(std::lround(double(dy) * s / steps)) : 0);
-            if (r.contains(x, y))
-                putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, stroke.colour);
+            if (!r.contains(x, y))
+                continue;
+            std::uint8_t *p = to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4;
+            if (stroke.coverage == 255)
+                putWord(p, colour);
+            else
+                blendPixel(p, colour, stroke.coverage);
         }
     }
     // The rings: the pixels whose centres lie within half the outline's width of the circle.
     for (const ShapeObject *shape : { overlay.shape(), overlay.marker() }) {
-        if (!shape->isVisible())
+        if (!m_drawsRings || !shape->isVisible())
             continue;
         const double radius = std::min(shape->width(), shape->height()) / 2.0 * k;
         const PointD c = device(shape->left() + shape->width() / 2.0, shape->top() + shape->height() / 2.0);
@@ -436,8 +485,28 @@ void PageView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t
             for (int x = x0; x <= x1; ++x) {
                 const double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y);
                 if (std::abs(d - radius) <= half)
-                    putRgba(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, shape->outlineColor());
+                    putWord(to + std::size_t(y - r.top()) * stride + std::size_t(x - r.left()) * 4, word(shape->outlineColor()));
             }
         }
     }
+}
+
+std::uint64_t ViewHash(const Image &image, const Overlay &overlay, double k, double phase)
+{
+    const int width = int(std::ceil(Canvas::Width * k + phase)), height = int(std::ceil(Canvas::Height * k + phase));
+    CanvasView view(PixelFormat::Rgba8);
+    view.setGeometry(k, phase, phase, width, height);
+    const std::size_t stride = std::size_t(width) * 4;
+    std::vector<std::uint8_t> row(stride);
+    constexpr std::uint64_t Prime = 0x100000001b3ull;
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    view.prepare(overlay);
+    for (int y = 0; y < height; ++y) {
+        view.renderPrepared(image, overlay, Rect(0, y, width, 1), row.data(), stride);
+        for (const std::uint8_t byte : row) {
+            h ^= byte;
+            h *= Prime;
+        }
+    }
+    return h;
 }
