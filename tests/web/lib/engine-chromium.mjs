@@ -4,6 +4,7 @@
 // DevTools protocol (browser.mjs): its input events, its screenshots and its
 // print to PDF.
 import { cdp, enableTouch, screenshot, setViewport, startBrowser, touch } from './browser.mjs';
+import { PuppeteerTab } from './puppeteer-tab.mjs';
 
 const kinds = { down: 'mousePressed', move: 'mouseMoved', up: 'mouseReleased' };
 const buttonBits = { left: 1, right: 2, middle: 4 };
@@ -11,19 +12,10 @@ const buttonBits = { left: 1, right: 2, middle: 4 };
 // Paper sizes in inches, as the protocol takes them.
 const papers = { A4: [8.27, 11.69], Letter: [8.5, 11] };
 
-class Tab {
+class Tab extends PuppeteerTab {
     constructor(page) {
-        this.page = page;
-        this.consoleErrors = [];
+        super(page);
         this.held = new Set();
-        page.on('console', (message) => {
-            if (message.type() === 'error') this.consoleErrors.push(message.text());
-        });
-        page.on('pageerror', (error) => this.consoleErrors.push(String(error?.message ?? error)));
-    }
-
-    evaluate(fn, ...args) {
-        return this.page.evaluate(fn, ...args);
     }
 
     screenshot() {
@@ -52,22 +44,6 @@ class Tab {
         await touch(this.page, { start: 'touchStart', move: 'touchMove', end: 'touchEnd' }[type], fingers);
     }
 
-    key(key) {
-        return this.page.keyboard.press(key);
-    }
-
-    keyDown(key) {
-        return this.page.keyboard.down(key);
-    }
-
-    keyUp(key) {
-        return this.page.keyboard.up(key);
-    }
-
-    type(text) {
-        return this.page.keyboard.type(text);
-    }
-
     // Printed to PDF as the print dialog would by default: portrait paper of
     // this size, the browser's own margins, the size the page's style asks
     // for where it asks for one, no backgrounds.
@@ -77,26 +53,6 @@ class Tab {
             paperWidth, paperHeight, preferCSSPageSize: true, printBackground: false,
         });
         return Buffer.from(data, 'base64');
-    }
-
-    reload() {
-        return this.leave(() => this.page.reload({ waitUntil: 'load' }));
-    }
-
-    goto(url) {
-        return this.leave(() => this.page.goto(url, { waitUntil: 'load' }));
-    }
-
-    // The question a page may ask before it is left is answered yes, as by
-    // a pupil who means to go; only while this tab is made to go.
-    async leave(go) {
-        const yes = (dialog) => dialog.type() === 'beforeunload' && dialog.accept();
-        this.page.on('dialog', yes);
-        try {
-            await go();
-        } finally {
-            this.page.off('dialog', yes);
-        }
     }
 
     // Emulated for the page and for its workers.
@@ -114,10 +70,6 @@ class Tab {
             name: manifest.name, startUrl: manifest.startUrl, scope: manifest.scope,
             icons: manifest.icons.map((icon) => ({ url: icon.url, sizes: icon.sizes, type: icon.type })),
         };
-    }
-
-    close() {
-        return this.page.close();
     }
 }
 

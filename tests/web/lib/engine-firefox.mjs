@@ -6,6 +6,7 @@
 import { rmSync } from 'node:fs';
 import { startFirefox } from './firefox.mjs';
 import { decodePng } from './png.mjs';
+import { PuppeteerTab } from './puppeteer-tab.mjs';
 
 // Paper sizes in centimetres, as the protocol takes them. The margins are
 // Firefox's own default of half an inch, for which the page's @page margins
@@ -16,20 +17,11 @@ const defaultMargin = 1.27;
 const pointer = { type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' } };
 const buttonNumbers = { left: 0, middle: 1, right: 2 };
 
-class Tab {
+class Tab extends PuppeteerTab {
     constructor(page) {
-        this.page = page;
+        super(page);
         this.context = page.mainFrame().browsingContext;
-        this.consoleErrors = [];
         this.at = null;
-        page.on('console', (message) => {
-            if (message.type() === 'error') this.consoleErrors.push(message.text());
-        });
-        page.on('pageerror', (error) => this.consoleErrors.push(String(error?.message ?? error)));
-    }
-
-    evaluate(fn, ...args) {
-        return this.page.evaluate(fn, ...args);
     }
 
     async screenshot() {
@@ -76,22 +68,6 @@ class Tab {
         if (sources.length) await this.context.performActions(sources);
     }
 
-    key(key) {
-        return this.page.keyboard.press(key);
-    }
-
-    keyDown(key) {
-        return this.page.keyboard.down(key);
-    }
-
-    keyUp(key) {
-        return this.page.keyboard.up(key);
-    }
-
-    type(text) {
-        return this.page.keyboard.type(text);
-    }
-
     // Printed to PDF as Firefox's print dialog would by default: portrait
     // paper of this size, its default margins, the page shrunk to fit its
     // width, no backgrounds.
@@ -108,34 +84,10 @@ class Tab {
         return Buffer.from(data, 'base64');
     }
 
-    reload() {
-        return this.leave(() => this.page.reload({ waitUntil: 'load' }));
-    }
-
-    goto(url) {
-        return this.leave(() => this.page.goto(url, { waitUntil: 'load' }));
-    }
-
-    // The question a page may ask before it is left is answered yes, as by
-    // a pupil who means to go; only while this tab is made to go.
-    async leave(go) {
-        const yes = (dialog) => dialog.type() === 'beforeunload' && dialog.accept();
-        this.page.on('dialog', yes);
-        try {
-            await go();
-        } finally {
-            this.page.off('dialog', yes);
-        }
-    }
-
     // The protocol's emulated network, for the tab's own requests: the
     // browser's update check of a service worker still goes out.
     offline(on) {
         return this.page.setOfflineMode(on);
-    }
-
-    close() {
-        return this.page.close();
     }
 }
 
