@@ -9,10 +9,11 @@
 import { cutName } from './nameCut.js';
 import { moveControl, setText, setVisible } from './layout.js';
 
-// The name on one line, measured as the screen shows it.
-function fitName(core, board, c) {
+// The name on one line, measured as the screen shows it; `name` is the
+// whole text, from the record, never read back from the page.
+function fitName(core, board, c, name) {
     const element = c.element;
-    element.textContent = cutName(core, element.textContent, (text) => {
+    element.textContent = cutName(core, name, (text) => {
         element.textContent = text;
         return element.getBoundingClientRect().width / board.scale;
     });
@@ -43,7 +44,7 @@ function showState(core, board, name, state) {
         if (left !== c.entry.rect[0] || top !== c.entry.rect[1] || c.position)
             moveControl(board, name, left, top);
         if (c.entry.name === 'Label7')
-            fitName(core, board, c);
+            fitName(core, board, c, text);
     }
     if (c.element.hidden === !!visible)
         setVisible(board, name, !!visible);
