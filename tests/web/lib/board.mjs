@@ -272,3 +272,30 @@ export function replay(script, views = []) {
 export const lessonFile = join(repo, 'tests/scripts/lesson.txt');
 export const lessonSteps = () => readFileSync(lessonFile, 'utf8').split('\n').filter((line) => line.trim() && !line.startsWith('#'));
 export const mouseButtons = { 1: 'left', 2: 'right', 4: 'middle' };
+
+// Compares two screens' canvas regions, device pixel for device pixel: the
+// region of size [width, height] at `page` in the page's image and at
+// `desktop` in the desktop's, except within the rectangles of `masks`
+// (given relative to the region's corner), where the letters' glyphs fall
+// and the two toolkits' type renderers differ. Returns the differences.
+export function compareRegions(pageImage, [px, py], desktopImage, [dx, dy], [width, height], masks = []) {
+    const masked = new Uint8Array(width * height);
+    for (const m of masks) {
+        for (let y = Math.max(0, m.y0); y <= Math.min(height - 1, m.y1); y++) {
+            for (let x = Math.max(0, m.x0); x <= Math.min(width - 1, m.x1); x++) masked[y * width + x] = 1;
+        }
+    }
+    const differing = [];
+    let count = 0;
+    for (let y = 0; y < height; y++) {
+        for (let x = 0; x < width; x++) {
+            if (masked[y * width + x]) continue;
+            const got = pixel(pageImage, px + x, py + y), want = pixel(desktopImage, dx + x, dy + y);
+            if (!same(got, want)) {
+                count++;
+                if (differing.length < 5) differing.push({ x, y, got, want });
+            }
+        }
+    }
+    return { count, differing, masked: masked.reduce((n, v) => n + v, 0) };
+}
