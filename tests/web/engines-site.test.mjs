@@ -8,14 +8,14 @@
 // Chromium to more over its own protocol: the browser's requests, the
 // installed app, folders that share an origin.
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { boardFile, boardUrl, canvasPoint, design, layoutFor, noBoard, replay, sectorProbe } from './lib/board.mjs';
+import { boardUrl, canvasPoint, design, layoutFor, noBoard, replay, sectorProbe } from './lib/board.mjs';
 import { pixel } from './lib/png.mjs';
-import { agedCopy, assembleSite, serveStatic, siteFolder, siteVersion } from './lib/site.mjs';
+import { agedCopy, changedSiteIn, serveStatic, siteFolder, siteVersion } from './lib/site.mjs';
 import { expectImage, mouseDrag, waitForScreenshot, waitInPage } from './lib/tab.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -47,16 +47,7 @@ after(() => {
 let copies = 0;
 const servedSite = () => agedCopy(siteFolder, join(work, `site-${++copies}`), 30);
 
-// The same board marked as another edition, made into a folder as the build makes it.
-let changedFolder;
-function changedSite() {
-    if (!changedFolder) {
-        const page = join(work, 'changed.html');
-        writeFileSync(page, readFileSync(boardFile, 'utf8').replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="edition" content="second">'));
-        changedFolder = assembleSite(page, join(work, 'changed-site'));
-    }
-    return changedFolder;
-}
+const changedSite = () => changedSiteIn(work);
 
 const boardDrawn = (tab) => waitForScreenshot(tab, (image) => same(pixel(image, ...probePoint), yellow), { what: 'the sector at A' });
 // The addresses the page has loaded, as it sees them.

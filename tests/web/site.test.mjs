@@ -5,16 +5,14 @@
 // the board started from the cache with no network, a new folder taking the
 // old one's place, and the board installed as an app.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { cdp, mouseClick, mouseDrag, nextFrame, setViewport, startBrowser, waitForScreenshot } from './lib/browser.mjs';
-import {
-    boardFile, boardUrl, canvasPoint, design, designRect, layoutFor, noBoard, ready, repo, sectorProbe,
-} from './lib/board.mjs';
+import { boardUrl, canvasPoint, design, designRect, layoutFor, noBoard, ready, repo, sectorProbe } from './lib/board.mjs';
 import { pixel } from './lib/png.mjs';
-import { agedCopy, assembleSite, serveStatic, siteFolder, siteVersion } from './lib/site.mjs';
+import { agedCopy, changedSiteIn, serveStatic, siteFolder, siteVersion } from './lib/site.mjs';
 
 const yellow = [255, 255, 0];
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
@@ -240,16 +238,7 @@ describe('the site started offline', () => {
     });
 });
 
-// The same board marked as another edition, made into a folder as the build makes it.
-let changedFolder;
-function changedSite() {
-    if (!changedFolder) {
-        const page = join(work, 'changed.html');
-        writeFileSync(page, readFileSync(boardFile, 'utf8').replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="edition" content="second">'));
-        changedFolder = assembleSite(page, join(work, 'changed-site'));
-    }
-    return changedFolder;
-}
+const changedSite = () => changedSiteIn(work);
 
 describe('a new folder at the same address', () => {
     test('is the page shown two loads later, and the old cache is gone', ready, async () => {

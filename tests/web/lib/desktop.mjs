@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { repo } from './board.mjs';
+import { startX } from './xserver.mjs';
 
 const run = promisify(execFile);
 const has = (tool) => spawnSync('sh', ['-c', `command -v ${tool}`]).status === 0;
@@ -33,18 +34,7 @@ const xButtons = { 1: 1, 2: 3, 4: 2 };
 // (the toolkit's scale factor), full screen or at the size it opens at.
 export async function startDesktop({ width, height, ratio = 1, fullscreen = false }) {
     const dir = mkdtempSync(join(tmpdir(), 'quintora-x-'));
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
-        { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
-    let log = '';
-    xvfb.stderr.on('data', (d) => { log += d; });
-    const display = await new Promise((resolve, reject) => {
-        let got = '';
-        xvfb.stdio[3].on('data', (d) => {
-            got += d;
-            if (got.includes('\n')) resolve(`:${got.trim()}`);
-        });
-        xvfb.on('exit', () => reject(new Error(`Xvfb did not start: ${log}`)));
-    });
+    const { xvfb, display } = await startX(width, height);
     const env = { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(dir, 'no-session-bus')}` };
     delete env.QT_QPA_PLATFORM;
     if (ratio !== 1) env.QT_SCALE_FACTOR = String(ratio);

@@ -14,6 +14,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { decodePng } from './png.mjs';
+import { startX as startPrivateX } from './xserver.mjs';
 
 export const driverPath = process.env.QUINTORA_WEBKIT_DRIVER ?? 'WebKitWebDriver';
 
@@ -133,25 +134,7 @@ function track(child) {
     return child;
 }
 
-// A private X server of this size; its display number is what it writes on
-// descriptor 3.
-async function startX(width, height) {
-    const xvfb = track(spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
-        stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-    }));
-    let log = '';
-    xvfb.stderr.on('data', (d) => { log += d; });
-    const display = await new Promise((resolve, reject) => {
-        let got = '';
-        xvfb.stdio[3].on('data', (d) => {
-            got += d;
-            if (got.includes('\n')) resolve(`:${got.trim()}`);
-        });
-        xvfb.once('exit', () => reject(new Error(`Xvfb did not start: ${log}`)));
-        xvfb.once('error', reject);
-    });
-    return { xvfb, display };
-}
+const startX = (width, height) => startPrivateX(width, height, track);
 
 // One WebDriver server and its one session: the browser it starts.
 class Session {

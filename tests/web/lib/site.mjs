@@ -4,7 +4,7 @@
 // real static server, Python's, which sends Last-Modified and no cache
 // rules, as most static hosts do.
 import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, readdirSync, readFileSync, utimesSync } from 'node:fs';
+import { cpSync, readdirSync, readFileSync, utimesSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { boardFile, repo } from './board.mjs';
 
@@ -65,4 +65,16 @@ export function assembleSite(page, out) {
 // The version a site folder's worker names its cache by.
 export function siteVersion(folder) {
     return /"version": "(\w+)"/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1];
+}
+
+// The same board marked as another edition, made into a folder in `work` as
+// the build makes it; made once for each folder.
+const changed = new Map();
+export function changedSiteIn(work) {
+    if (!changed.has(work)) {
+        const page = join(work, 'changed.html');
+        writeFileSync(page, readFileSync(boardFile, 'utf8').replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="edition" content="second">'));
+        changed.set(work, assembleSite(page, join(work, 'changed-site')));
+    }
+    return changed.get(work);
 }
