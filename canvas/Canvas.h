@@ -117,6 +117,14 @@ public:
         m_touched.reset();
         m_notified = false;
     }
+    // Whether anything was drawn since takeDrawnTiles(), or a repaint waits.
+    bool waiting() const { return m_deferred || m_touched.any(); }
+    // Runs a repaint that waits.
+    void settle()
+    {
+        if (m_deferred)
+            runDeferred();
+    }
     // Called when the image is first drawn into after takeDrawnTiles().
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
     // Adds to `to` the tiles of `within` that hold pixels which may differ

@@ -141,6 +141,8 @@ public:
     // Adds to `into` the tiles that need repainting since the last call; they
     // may reach past the bounds by less than a tile.
     void takeDirtyTiles(Canvas::Tiles &into);
+    // Whether an object changed since the last takeDirtyTiles().
+    bool waiting() const { return m_dirty.any(); }
     void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
 
 private:

@@ -239,6 +239,24 @@ void CanvasView::addAll()
     m_pending.assign(1, Rect(0, 0, m_width, m_height));
 }
 
+Canvas::Tiles CanvasView::takeChanges(Canvas &canvas, Overlay &overlay)
+{
+    canvas.settle();
+    Canvas::Tiles changed;
+    m_shown.takeChangedTiles(canvas, changed);
+    overlay.takeDirtyTiles(changed);
+    addTiles(changed);
+    return changed;
+}
+
+void CanvasView::showAll(Canvas &canvas, Overlay &overlay)
+{
+    canvas.settle();
+    m_shown.showAll(canvas);
+    Canvas::Tiles movedBefore;
+    overlay.takeDirtyTiles(movedBefore);
+}
+
 void CanvasView::addTiles(const Canvas::Tiles &tiles)
 {
     using Tiles = Canvas::Tiles;

@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "Overlay.h"
 #include "Rect.h"
+#include "ShownCanvas.h"
 
 #include <array>
 #include <cstdint>
@@ -57,6 +58,16 @@ public:
     // view's rings do not match pixel for pixel.
     void setDrawsRings(bool draws) { m_drawsRings = draws; }
 
+    // Takes what changed on the board since the last call: runs a repaint the
+    // canvas holds back, compares the tiles drawn into with what this view's
+    // screen was given, and adds those that differ and those under objects
+    // that moved; their device pixels are rendered next. The tiles are
+    // returned too, for a front end that asks its toolkit for the paint.
+    // Before the first call nothing was shown: it takes the whole canvas.
+    Canvas::Tiles takeChanges(Canvas &canvas, Overlay &overlay);
+    // What the canvas and the objects show now is on the screen already.
+    void showAll(Canvas &canvas, Overlay &overlay);
+
     // The device pixels that show these canvas tiles: every pixel whose
     // centre, or whose area when reduced, falls in one.
     void addTiles(const Canvas::Tiles &tiles);
@@ -100,6 +111,8 @@ private:
     std::uint32_t word(Rgb c) const;
 
     PixelFormat m_format;
+    // The canvas as this view's screen was last given it.
+    ShownCanvas m_shown;
     double m_k = 0;
     double m_phaseX = 0;
     double m_phaseY = 0;

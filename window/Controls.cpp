@@ -98,6 +98,7 @@ void Label::setText(std::string text)
 {
     if (text != m_text) {
         m_text = std::move(text);
+        m_textChanged = true;
         changed();
     }
 }

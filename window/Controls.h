@@ -141,9 +141,13 @@ public:
     double left() const { return m_left; }
     double top() const { return m_top; }
     void move(double left, double top);
+    // Whether the text changed since a front end was last given it.
+    bool textChanged() const { return m_textChanged; }
+    void textGiven() { m_textChanged = false; }
 
 private:
     std::string m_text;
+    bool m_textChanged = true;
     double m_left;
     double m_top;
 };
