@@ -118,7 +118,8 @@ void runDrag(benchmark::State &state, Board &board, int n, After after = After::
         case After::Paint:
         case After::PaintAfterSleep:
             // Every move painted, as when moves come slower than the frame
-            // interval.
+            // interval. The window's sync tells the canvas widget what waits.
+            form.gamen->canvasWaits();
             form.gamen->presentNow();
             QCoreApplication::sendPostedEvents();
             break;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -29,24 +31,15 @@ Canvas::Canvas()
 {
 }
 
-void Canvas::endDrawing()
-{
-    if (m_touched.any() && !m_notified) {
-        m_notified = true;
-        if (m_notify)
-            m_notify();
-    }
-}
-
 void Canvas::deferRepaint(std::function<void(Canvas &)> repaint)
 {
     m_deferred = std::move(repaint);
-    // The screen is told now: its next look runs the repaint.
-    if (!m_notified) {
-        m_notified = true;
-        if (m_notify)
-            m_notify();
-    }
+}
+
+void Canvas::staleRead()
+{
+    std::fputs("The canvas was read with a repaint waiting: settle() it first.\n", stderr);
+    std::abort();
 }
 
 void Canvas::runDeferred()
@@ -67,12 +60,11 @@ void Canvas::clear()
             Pixels::fillRun(dst, x1 - x0 + 1, m_back);
         m_touched.markSpan(y, x0, x1);
     });
-    endDrawing();
 }
 
 void Canvas::copySpan(int y, int x0, int x1, Rgb *to) const
 {
-    settle();
+    requireSettled();
     const Rgb *from = m_bits + std::ptrdiff_t(y) * Width;
     if (isClearSpan(y, x0, x1)) {
         Pixels::fillRun(to, x1 - x0 + 1, m_back);
@@ -120,14 +112,12 @@ void Canvas::line(float x1, float y1, float x2, float y2, Rgb colour, const Rect
         thinLine(x1, y1, x2, y2, colour, clip);
     else
         wideLine(x1, y1, x2, y2, colour, clip);
-    endDrawing();
 }
 
 void Canvas::circle(float x, float y, float radius, Rgb colour)
 {
     settle();
     drawCircle(x, y, radius, colour);
-    endDrawing();
 }
 
 bool Canvas::floodFill(int x, int y, Rgb border)
@@ -139,13 +129,12 @@ bool Canvas::floodFill(int x, int y, Rgb border)
         m_fill.forEachRun([this](int ry, int x0, int x1) { markClear(ry, x0, x1, m_fillColor); });
         m_touched.markRect(m_fill.box());
     }
-    endDrawing();
     return painted;
 }
 
 void Canvas::addUnclearTiles(Tiles &to, const Tiles &within) const
 {
-    settle();
+    requireSettled();
     static_assert(Tiles::CellWidth == 8, "a byte of a mask word is a tile column");
     Tiles marked;
     for (int tr = 0; tr < Tiles::Rows; ++tr) {

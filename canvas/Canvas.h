@@ -37,9 +37,17 @@ public:
     Canvas(const Canvas &) = delete;
     Canvas &operator=(const Canvas &) = delete;
 
-    const Image &image() const
+    // The image after any repaint that waits has run. Reading through a
+    // const canvas never draws: a repaint waiting then is the caller's
+    // fault, and stops the program rather than show a stale image.
+    const Image &image()
     {
         settle();
+        return m_image;
+    }
+    const Image &image() const
+    {
+        requireSettled();
         return m_image;
     }
     // Pixels x0..x1 of row y into `to`, the same as reading the image. Where
@@ -51,7 +59,7 @@ public:
     // marks alone; false when that is not known.
     bool isClearSpan(int y, int x0, int x1) const
     {
-        settle();
+        requireSettled();
         return !m_pictureBits && !m_toClear.mayHold(y, x0, x1);
     }
     Rgb backColour() const { return m_back; }
@@ -64,19 +72,26 @@ public:
     void circle(float x, float y, float radius, Rgb colour);
     // Border-mode fill, 4-connected; false when the seed is outside or on the border.
     bool floodFill(int x, int y, Rgb border);
-    // A repaint that begins with a clear, run only once the canvas is next
-    // read or drawn on: of the steps of a drag between two frames only the
-    // last is painted. A later one replaces it, since its clear would undo it.
+    // A repaint that begins with a clear, run only at settle(): when a view
+    // takes the changes, before the next drawing, or where pixels are read.
+    // Of the steps of a drag between two frames only the last is painted; a
+    // later one replaces it, since its clear would undo it.
     void deferRepaint(std::function<void(Canvas &)> repaint);
     void takePicture();
     bool hasPicture() const { return m_picture.has_value(); }
     // What a clear gives changes with each picture taken.
     int pictureCount() const { return m_pictureCount; }
 
-    // A deferred repaint sets these as it goes, and puts the width back.
-    int drawWidth() const
+    // A deferred repaint sets these as it goes, and puts the width back:
+    // reading them runs it first, or through a const canvas finds none waiting.
+    int drawWidth()
     {
         settle();
+        return m_drawWidth;
+    }
+    int drawWidth() const
+    {
+        requireSettled();
         return m_drawWidth;
     }
     void setDrawWidth(int width)
@@ -84,9 +99,14 @@ public:
         settle();
         m_drawWidth = width < 1 ? 1 : width;
     }
-    FillStyle fillStyle() const
+    FillStyle fillStyle()
     {
         settle();
+        return m_fillStyle;
+    }
+    FillStyle fillStyle() const
+    {
+        requireSettled();
         return m_fillStyle;
     }
     void setFillStyle(FillStyle style)
@@ -94,9 +114,14 @@ public:
         settle();
         m_fillStyle = style;
     }
-    Rgb fillColor() const
+    Rgb fillColor()
     {
         settle();
+        return m_fillColor;
+    }
+    Rgb fillColor() const
+    {
+        requireSettled();
         return m_fillColor;
     }
     void setFillColor(Rgb colour)
@@ -115,7 +140,6 @@ public:
         settle();
         into.unite(m_touched);
         m_touched.reset();
-        m_notified = false;
     }
     // Whether anything was drawn since takeDrawnTiles(), or a repaint waits.
     bool waiting() const { return m_deferred || m_touched.any(); }
@@ -125,8 +149,6 @@ public:
         if (m_deferred)
             runDeferred();
     }
-    // Called when the image is first drawn into after takeDrawnTiles().
-    void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
     // Adds to `to` the tiles of `within` that hold pixels which may differ
     // from what a clear gives, by the clear marks alone.
     void addUnclearTiles(Tiles &to, const Tiles &within) const;
@@ -138,14 +160,14 @@ private:
     static constexpr Clip WholeImage{ 0, 0, Width - 1, Height - 1 };
 
     Rgb *row(int y) { return m_bits + std::ptrdiff_t(y) * Width; }
-    void endDrawing();
-    // Runs the deferred repaint, before anything reads or draws.
-    void settle() const
+    void runDeferred();
+    // The const readers' check that no repaint waits.
+    void requireSettled() const
     {
         if (m_deferred)
-            const_cast<Canvas *>(this)->runDeferred();
+            staleRead();
     }
-    void runDeferred();
+    [[noreturn]] static void staleRead();
     // How a write changes the clear marks: the back colour while there is no
     // picture unmarks, any other colour marks, and over a picture it depends
     // on the picture's pixel.
@@ -237,8 +259,6 @@ private:
     // marked); tiles drawn into since takeDrawnTiles().
     ClearMask m_toClear;
     Tiles m_touched;
-    bool m_notified = false;
-    std::function<void()> m_notify;
     std::function<void(Canvas &)> m_deferred;
 
     FloodFill m_fill;

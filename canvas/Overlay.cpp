@@ -141,16 +141,10 @@ void Overlay::invalidate(double x0, double y0, double x1, double y1)
     if (!(left <= right && top <= bottom))
         return;
     m_dirty.markBox(int(left), int(top), int(right), int(bottom));
-    if (!m_notified) {
-        m_notified = true;
-        if (m_notify)
-            m_notify();
-    }
 }
 
 void Overlay::takeDirtyTiles(Canvas::Tiles &into)
 {
     into.unite(m_dirty);
     m_dirty.reset();
-    m_notified = false;
 }

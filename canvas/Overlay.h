@@ -9,7 +9,6 @@
 #include "Rgb.h"
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -143,7 +142,6 @@ public:
     void takeDirtyTiles(Canvas::Tiles &into);
     // Whether an object changed since the last takeDirtyTiles().
     bool waiting() const { return m_dirty.any(); }
-    void setChangeNotifier(std::function<void()> notify) { m_notify = std::move(notify); }
 
 private:
     friend class LineObject;
@@ -158,8 +156,6 @@ private:
     // In tiles over the canvas: an object moved by a pixel asks for a few
     // tiles, and many such requests cost no more to merge.
     Canvas::Tiles m_dirty;
-    bool m_notified = false;
-    std::function<void()> m_notify;
 };
 
 template<typename F> void LineObject::change(F apply)

@@ -31,9 +31,7 @@ void CanvasPresenter::attach(Canvas &canvas, Overlay &overlay, bool onScreen)
     if (!onScreen)
         return;
     // The widget's first paint shows all of it: what was drawn before is no change to it.
-    m_shown.showAll(canvas);
-    Canvas::Tiles movedBefore;
-    m_overlay->takeDirtyTiles(movedBefore);
+    m_view.showAll(canvas, overlay);
 }
 
 QPointF CanvasPresenter::canvasPoint(QPointF widgetPos) const
@@ -43,10 +41,7 @@ QPointF CanvasPresenter::canvasPoint(QPointF widgetPos) const
 
 QRegion CanvasPresenter::takeChanges()
 {
-    Canvas::Tiles tiles;
-    m_shown.takeChangedTiles(*m_canvas, tiles);
-    m_overlay->takeDirtyTiles(tiles);
-    return toWidget(toRegion(tiles.rects()));
+    return toWidget(toRegion(m_view.takeChangedTiles(*m_canvas, *m_overlay).rects()));
 }
 
 QRegion CanvasPresenter::toWidget(const QRegion &canvasRegion) const
@@ -99,7 +94,7 @@ QImage *CanvasPresenter::directTarget(QPainter &painter)
 void CanvasPresenter::paint(QPainter &painter, const QRegion &region, QSize widgetSize)
 {
     // A repaint the canvas holds back is run before its pixels are read.
-    m_canvas->image();
+    m_canvas->settle();
     // On a page (a PDF, a printer) every canvas pixel is a filled square,
     // since viewers and printers smooth an embedded image.
     if (painter.paintEngine()->type() != QPaintEngine::Raster) {

@@ -6,7 +6,6 @@
 #include "Canvas.h"
 #include "CanvasView.h"
 #include "Overlay.h"
-#include "ShownCanvas.h"
 
 #include <QImage>
 #include <QPointF>
@@ -25,10 +24,10 @@ public:
     void attach(Canvas &canvas, Overlay &overlay, bool onScreen);
     Canvas &canvas() { return *m_canvas; }
     Overlay &overlay() { return *m_overlay; }
-    // Read through the canvas first, which runs a repaint it holds back.
-    const QImage &canvasImage() const
+    // After a repaint the canvas holds back has run.
+    const QImage &canvasImage()
     {
-        m_canvas->image();
+        m_canvas->settle();
         return m_canvasView;
     }
 
@@ -57,10 +56,9 @@ private:
     Canvas *m_canvas = nullptr;
     QImage m_canvasView;
     Overlay *m_overlay = nullptr;
-    // The canvas pixels as last asked of the screen.
-    ShownCanvas m_shown;
     double m_scale = 1;
-    // In the raster's own words: its rows are written as they are.
+    // In the raster's own words: its rows are written as they are. It keeps
+    // the record of what the screen was given.
     CanvasView m_view{ PixelFormat::Argb32 };
     // A band of the view for a painter that cannot be written into directly.
     QImage m_band;

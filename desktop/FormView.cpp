@@ -206,16 +206,24 @@ FormView::~FormView() = default;
 
 void FormView::showBoard(Form1 &board, bool onScreen)
 {
-    m_board = &board;
     gamen->attach(board.gamen.canvas, board.gamen.overlay, onScreen);
     for (Control *control : board.controls.all()) {
         QWidget *w = findChild<QWidget *>(QString::fromUtf8(control->name()));
         if (!w)
             qFatal("The form has no %s", control->name());
         m_widgetOf.push_back(w);
+        m_kindOf.push_back(control->kind());
+        m_isTool.push_back(control->kind() == ControlKind::PushButton && static_cast<PushButton *>(control)->isToggle());
     }
-    for (Control *control : board.controls.all())
-        showControl(*control);
+    if (onScreen)
+        return;
+    // A page takes nothing from the board: what the screen has still to be
+    // given stays the board's.
+    for (Control *control : board.controls.all()) {
+        ControlState state = StateOf(*control);
+        state.textChanged = 1;
+        showControl(state);
+    }
 }
 
 void FormView::gatherControls()
@@ -385,22 +393,23 @@ void FormView::setUpScaling()
 
 // The widget takes the control's state as it is; its signals are blocked, so
 // the board hears nothing of it.
-void FormView::showControl(Control &control)
+void FormView::showControl(const ControlState &control)
 {
-    QWidget *w = m_widgetOf[control.id()];
+    QWidget *w = m_widgetOf[size_t(control.id)];
     const QSignalBlocker block(w);
-    if (w->isEnabled() != control.isEnabled())
-        w->setEnabled(control.isEnabled());
-    switch (control.kind()) {
+    const bool enabled = control.enabled, visible = control.visible;
+    if (w->isEnabled() != enabled)
+        w->setEnabled(enabled);
+    switch (m_kindOf[size_t(control.id)]) {
     case ControlKind::PushButton: {
-        const auto &button = static_cast<PushButton &>(control);
+        const bool bold = control.value;
         QFont f = w->font();
-        if (f.bold() != button.isBold()) {
-            f.setBold(button.isBold());
+        if (f.bold() != bold) {
+            f.setBold(bold);
             w->setFont(f);
         }
-        if (button.isToggle() && w->property(ToolOnProperty) != QVariant(button.isBold())) {
-            w->setProperty(ToolOnProperty, button.isBold());
+        if (m_isTool[size_t(control.id)] && w->property(ToolOnProperty) != QVariant(bold)) {
+            w->setProperty(ToolOnProperty, bold);
             QAccessible::State changed;
             changed.checked = true;
             QAccessibleStateChangeEvent event(w, changed);
@@ -409,38 +418,39 @@ void FormView::showControl(Control &control)
         break;
     }
     case ControlKind::CheckBox:
-        static_cast<QAbstractButton *>(w)->setChecked(static_cast<CheckBox &>(control).isChecked());
-        break;
     case ControlKind::OptionButton:
-        static_cast<QAbstractButton *>(w)->setChecked(static_cast<OptionButton &>(control).isChecked());
+        static_cast<QAbstractButton *>(w)->setChecked(control.value);
         break;
     case ControlKind::Label: {
         auto *label = static_cast<QLabel *>(w);
-        const auto &board = static_cast<const ::Label &>(control);
         const int letter = indexIn(Label2, w);
         const int value = indexIn(Label5, w);
-        const QString text = QString::fromStdString(board.text());
-        if (w == Label7) {
-            if (m_nameText != text) {
-                m_nameText = text;
-                showName(text);
+        if (control.textChanged) {
+            const QString text = QString::fromStdString(*control.text);
+            if (w == Label7) {
+                if (m_nameText != text) {
+                    m_nameText = text;
+                    showName(text);
+                }
+            } else if (label->text() != text) {
+                label->setText(text);
+                // Most moves of a drag leave a value as it was: a row is laid
+                // out again only when its value changes, and a hidden one once shown.
+                if (value >= 0)
+                    m_rowLaidOut[value] = false;
             }
-        } else if (label->text() != text) {
-            label->setText(text);
-            // Most moves of a drag leave a value as it was: a row is laid out
-            // again only when its value changes, and a hidden one once shown.
-            if (value >= 0)
-                m_rowLaidOut[value] = false;
         }
-        if (letter >= 0)
+        if (letter >= 0) {
+            m_letterAt[size_t(letter)] = QPointF(control.left, control.top);
             placeLetter(letter);
+        }
         break;
     }
     default:
         break;
     }
-    if (w->isHidden() == control.isVisible())
-        w->setVisible(control.isVisible());
+    if (w->isHidden() == visible)
+        w->setVisible(visible);
     const int row = std::max(indexIn(Label3, w), std::max(indexIn(Label5, w), indexIn(Label6, w)));
     if (row >= 0 && !m_rowLaidOut[row] && !Label5[row]->isHidden())
         placeRow(row);
@@ -449,8 +459,8 @@ void FormView::showControl(Control &control)
 void FormView::placeLetter(int k)
 {
     const double s = scale();
-    const Label &letter = m_board->Label2[k];
-    Label2[k]->move(widgetCoordinate(letter.left() * s), widgetCoordinate(letter.top() * s));
+    const QPointF at = m_letterAt[size_t(k)];
+    Label2[k]->move(widgetCoordinate(at.x() * s), widgetCoordinate(at.y() * s));
 }
 
 // Shown as plain text, never markup, and cut where the core says, measured

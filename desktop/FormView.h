@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "BoardFrame.h"
 #include "Form1.h"
 #include "WindowGeometry.h"
 
@@ -33,11 +34,12 @@ public:
     // On a tool's button: whether its mode is on, as the board says.
     static constexpr const char *ToolOnProperty = "quintoraToolOn";
 
-    // Shows this board's controls and canvas from now on. On the screen, the
-    // canvas follows the board's changes as they come; on a page it is drawn once.
+    // Shows this board's controls and canvas from now on. On the screen the
+    // window shows the board's frames; a page shows every control and the
+    // canvas once, as they are.
     void showBoard(Form1 &board, bool onScreen);
-    // The widget takes the control's state as it is; its signals are blocked.
-    void showControl(Control &control);
+    // The widget takes the control's state; its signals are blocked.
+    void showControl(const ControlState &control);
 
     // The widgets of the controls, named as on the form. Arrays hold non-owning pointers; Qt parents own the widgets.
     QPushButton *Command1 = nullptr;
@@ -95,9 +97,13 @@ private:
     void showName(const QString &text);
 
     std::unique_ptr<Ui::Form1> ui;
-    Form1 *m_board = nullptr;
-    // The widget that shows each of the board's controls, by the control's id.
+    // The widget that shows each of the board's controls, by the control's
+    // id, the control's kind and whether a button is a tool's.
     std::vector<QWidget *> m_widgetOf;
+    std::vector<ControlKind> m_kindOf;
+    std::vector<bool> m_isTool;
+    // Each letter's place in design pixels, as the board last gave it.
+    std::array<QPointF, 5> m_letterAt{};
     std::vector<Place> m_design;
     double m_scale = 1;
     QPointF m_origin;

@@ -24,11 +24,13 @@ Gamen::Gamen(QWidget *parent)
 void Gamen::attach(Canvas &canvas, Overlay &overlay, bool onScreen)
 {
     m_presenter.attach(canvas, overlay, onScreen);
-    if (!onScreen)
-        return;
-    canvas.setChangeNotifier([this] { follow(m_pacer.changed()); });
-    overlay.setChangeNotifier([this] { follow(m_pacer.changed()); });
-    update();
+    if (onScreen)
+        update();
+}
+
+void Gamen::canvasWaits()
+{
+    follow(m_pacer.changed());
 }
 
 // The canvas follows in the window's own paint, with the letters and labels

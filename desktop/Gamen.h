@@ -25,12 +25,17 @@ public:
     explicit Gamen(QWidget *parent = nullptr);
 
     // Shows this canvas and the objects above it: the board's own. On the
-    // screen it follows their changes; on a page it draws them once.
+    // screen it shows their changes when told they wait; on a page it draws
+    // them once.
     void attach(Canvas &canvas, Overlay &overlay, bool onScreen);
+    // The board's frame says the canvas or the objects above it changed: the
+    // pacer decides when the screen takes them.
+    void canvasWaits();
     Canvas &canvas() { return m_presenter.canvas(); }
     Overlay &overlay() { return m_presenter.overlay(); }
-    // The canvas image as the toolkit reads it, over the same rows.
-    const QImage &canvasImage() const { return m_presenter.canvasImage(); }
+    // The canvas image as the toolkit reads it, over the same rows, after a
+    // repaint that waits has run.
+    const QImage &canvasImage() { return m_presenter.canvasImage(); }
 
     // Asks the screen for what changed; runs by itself when the toolkit is
     // about to paint the window after the handlers that changed it.

@@ -4,6 +4,7 @@
 #include "Window.h"
 
 #include "Announcer.h"
+#include "Gamen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,32 +13,34 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-namespace {
-
-} // namespace
-
 void Window::sync()
 {
+    showFrame(TakeFrame(core));
+}
+
+void Window::showFrame(const BoardFrame &frame)
+{
+    // The labels' texts are the board's own: read before anything calls it.
+    for (const ControlState &control : frame.controls)
+        showControl(control);
+    for (const std::string &text : frame.announcements)
+        announcer->announce(QString::fromStdString(text));
+    if (frame.canvasWaiting)
+        gamen->canvasWaits();
+    m_requests.insert(m_requests.end(), frame.requests.begin(), frame.requests.end());
     // An answer given from inside a dialog opened here is shown when that
     // dialog's own sync has returned to this one.
-    for (Control *control : core.TakeChangedControls())
-        showControl(*control);
-    for (const std::string &text : core.TakeAnnouncements())
-        announcer->announce(QString::fromStdString(text));
     if (m_syncing)
         return;
     m_syncing = true;
-    for (;;) {
-        const std::vector<Request> requests = core.TakeRequests();
-        if (requests.empty())
-            break;
+    while (!m_requests.empty()) {
+        const std::vector<Request> requests = std::move(m_requests);
+        m_requests.clear();
         for (const Request &request : requests)
             answer(request);
     }
     m_syncing = false;
 }
-
-
 
 void Window::answer(const Request &request)
 {

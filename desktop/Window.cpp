@@ -94,14 +94,19 @@ Window::Window(QWidget *parent)
     : FormView(parent)
 {
     translateToolkit();
-    // Everything the board set up at its load, shown at once.
+    // Everything the board set up at its load, shown at once; the canvas is
+    // shown whole by its first paint.
     showBoard(core, true);
-    core.TakeChangedControls();
+    BoardFrame whole = WholeFrame(core);
+    for (const ControlState &control : whole.controls)
+        showControl(control);
+    whole.controls.clear();
+    whole.canvasWaiting = false;
     setUpScrolling();
     connectHandlers();
     SetUpKeyboard();
     setWindowTitle(QString::fromStdString(core.caption));
-    sync();
+    showFrame(whole);
 }
 
 // Closing moves the focus off the canvas while the window is half gone: its

@@ -34,8 +34,8 @@ public:
     Announcer *announcer = nullptr; // what a screen reader is told
     FocusRing *focusRing = nullptr; // around the control with the keyboard focus
 
-    // Shows what the board changed, and answers what it asks. Runs after
-    // every call into the board.
+    // Takes the board's frame of changes, shows them and answers what it
+    // asks. Runs after every call into the board.
     void sync();
 
     // Ctrl+S: the printed page as a PDF file.
@@ -64,6 +64,7 @@ private:
     void connectHandlers();
     void SetUpKeyboard();
     void setUpScrolling();
+    void showFrame(const BoardFrame &frame);
     void answer(const Request &request);
     QString takeName(Request::Kind purpose);
     void printPage(const std::string &name);
@@ -79,4 +80,6 @@ private:
     QRect m_normalGeometry;
     bool m_maximizedBeforeFullScreen = false;
     bool m_syncing = false;
+    // Asked in frames taken while an answer runs, answered when it is done.
+    std::vector<Request> m_requests;
 };

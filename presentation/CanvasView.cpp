@@ -241,11 +241,17 @@ void CanvasView::addAll()
 
 Canvas::Tiles CanvasView::takeChanges(Canvas &canvas, Overlay &overlay)
 {
+    const Canvas::Tiles changed = takeChangedTiles(canvas, overlay);
+    addTiles(changed);
+    return changed;
+}
+
+Canvas::Tiles CanvasView::takeChangedTiles(Canvas &canvas, Overlay &overlay)
+{
     canvas.settle();
     Canvas::Tiles changed;
     m_shown.takeChangedTiles(canvas, changed);
     overlay.takeDirtyTiles(changed);
-    addTiles(changed);
     return changed;
 }
 

@@ -65,6 +65,9 @@ public:
     // returned too, for a front end that asks its toolkit for the paint.
     // Before the first call nothing was shown: it takes the whole canvas.
     Canvas::Tiles takeChanges(Canvas &canvas, Overlay &overlay);
+    // The same tiles, kept nowhere here: for a front end whose toolkit asks
+    // for the paint of what changed and renders it with renderPrepared().
+    Canvas::Tiles takeChangedTiles(Canvas &canvas, Overlay &overlay);
     // What the canvas and the objects show now is on the screen already.
     void showAll(Canvas &canvas, Overlay &overlay);
 

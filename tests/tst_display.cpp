@@ -135,6 +135,8 @@ private Q_SLOTS:
         PaintCounter paints(form.gamen);
         hideOverlay(form);
         drawFinePattern(form.gamen->canvas());
+        // Drawn past the board: its frame tells the canvas widget.
+        form.sync();
         QVERIFY(waitForPaint(paints, 0));
 
         const QImage &raster = form.gamen->canvasImage();
@@ -196,6 +198,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         PaintCounter paints(form.gamen);
         drawFinePattern(form.gamen->canvas());
+        // Drawn past the board: its frame tells the canvas widget.
+        form.sync();
         QVERIFY(waitForPaint(paints, 0));
         const QImage screen = form.grab().toImage();
         QCOMPARE(screen.size(), QSize(1834, 1374));
