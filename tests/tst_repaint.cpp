@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void screenCatchesUpWithTheBoard_data();
     void screenCatchesUpWithTheBoard();
     void lateMoveIsShownAtOnce();
+    void canvasIsShownFromTheFrameAlone_data();
+    void canvasIsShownFromTheFrameAlone();
 };
 
 void TestRepaint::dragStepRepaintsWhatChanged_data()
@@ -226,6 +229,70 @@ void TestRepaint::lateMoveIsShownAtOnce()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(!form->gamen->presentationPending());
+    QCOMPARE(firstStaleRow(*form), -1);
+}
+
+enum class Input { Drag, Finger, Keys, Button, CheckBox };
+Q_DECLARE_METATYPE(Input)
+
+void TestRepaint::canvasIsShownFromTheFrameAlone_data()
+{
+    QTest::addColumn<Input>("input");
+    QTest::newRow("a drag step") << Input::Drag;
+    QTest::newRow("a finger") << Input::Finger;
+    QTest::newRow("keys on the canvas") << Input::Keys;
+    QTest::newRow("a push button") << Input::Button;
+    QTest::newRow("a check box") << Input::CheckBox;
+}
+
+// Drawing tells no one: the canvas widget asks for a paint only when the
+// window's frame after an input says the canvas waits, and then shows all
+// that waits.
+void TestRepaint::canvasIsShownFromTheFrameAlone()
+{
+    QFETCH(Input, input);
+    auto form = shownForm();
+    if (input == Input::Keys) {
+        form->Command2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->Command2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->gamen);
+    }
+    QTRY_VERIFY(!form->gamen->presentationPending());
+    PaintRecorder recorder;
+    form->gamen->installEventFilter(&recorder);
+    QCoreApplication::processEvents();
+    recorder.paints = 0;
+    form->gamen->canvas().line(700, 40, 790, 60, QBColor(Palette::LightCyan));
+    form->gamen->overlay().marker()->setVisible(!form->gamen->overlay().marker()->isVisible());
+    QVERIFY(!form->gamen->presentationPending());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.paints, 0);
+
+    Pointer pointer(*form);
+    const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
+    const QPoint a(400, 100);
+    switch (input) {
+    case Input::Drag:
+        pointer.press(Qt::LeftButton, a);
+        pointer.move(a + QPoint(3, 2));
+        break;
+    case Input::Finger:
+        QTest::touchEvent(form->gamen, touch.get()).press(0, a, form->gamen);
+        QTest::touchEvent(form->gamen, touch.get()).move(0, a + QPoint(3, 2), form->gamen);
+        break;
+    case Input::Keys:
+        QTest::keyClick(form->gamen, Qt::Key_A);
+        QTest::keyClick(form->gamen, Qt::Key_Right);
+        break;
+    case Input::Button:
+        form->Command4->click();
+        break;
+    case Input::CheckBox:
+        form->Check1[0]->click();
+        break;
+    }
+    QTRY_VERIFY(recorder.paints > 0 && !form->gamen->presentationPending());
     QCOMPARE(firstStaleRow(*form), -1);
 }
 

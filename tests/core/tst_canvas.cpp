@@ -252,6 +252,27 @@ TEST(Canvas, sectorPainterLeavesNoWhiteAndRestoresSettings)
     EXPECT_EQ(c.image(), once);
 }
 
+// A repaint held back runs where the canvas is settled or drawn on, never
+// inside a const read: such a read stops the program rather than give the
+// image as it was before the repaint.
+TEST(CanvasDeathTest, constReadWithARepaintWaitingStops)
+{
+    Canvas c;
+    int runs = 0;
+    c.deferRepaint([&](Canvas &canvas) {
+        ++runs;
+        canvas.line(10, 10, 40, 10, white);
+    });
+    const Canvas &reader = c;
+    EXPECT_DEATH(reader.image(), "settle");
+    EXPECT_DEATH(reader.isClearSpan(10, 0, 50), "settle");
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(c.waiting());
+    EXPECT_EQ(c.image().pixel(20, 10), white);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(reader.image().pixel(20, 10), white);
+}
+
 // The image the board shows at start-up, as a number every build and every
 // front end must give: the same pixels from any compiler and library.
 TEST(Canvas, startUpSectorsHash)
