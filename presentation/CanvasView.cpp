@@ -244,6 +244,7 @@ Canvas::Tiles CanvasView::takeChanges(Canvas &canvas, Overlay &overlay)
     canvas.settle();
     Canvas::Tiles changed;
     m_shown.takeChangedTiles(canvas, changed);
+    m_imageChanged = changed.any();
     overlay.takeDirtyTiles(changed);
     addTiles(changed);
     return changed;

@@ -65,6 +65,10 @@ public:
     // returned too, for a front end that asks its toolkit for the paint.
     // Before the first call nothing was shown: it takes the whole canvas.
     Canvas::Tiles takeChanges(Canvas &canvas, Overlay &overlay);
+    // Whether the image's own pixels were among what the last takeChanges
+    // found, not only objects that moved: for a front end that keeps a copy
+    // of the image elsewhere too.
+    bool imageChanged() const { return m_imageChanged; }
     // What the canvas and the objects show now is on the screen already.
     void showAll(Canvas &canvas, Overlay &overlay);
 
@@ -127,6 +131,7 @@ private:
     std::function<bool(int, int, int)> m_isPlain;
     Rgb m_plainColour = 0;
     bool m_drawsRings = true;
+    bool m_imageChanged = false;
 };
 
 // A hash of the whole view of one frame at one geometry, in the page's bytes,
