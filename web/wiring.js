@@ -67,6 +67,11 @@ export function connectBoard(core, board, view) {
     globalThis.quintoraBoard = Object.freeze({
         imageHash: () => core.imageHash(),
         viewHash: (k, phase) => core.viewHash(k, phase),
+        // Each label's whole text as the page's record holds it.
+        labelTexts: () => Object.fromEntries(mirror.names.filter((name) => mirror.stateOf(name)?.isLabel)
+            .map((name) => [name, mirror.stateOf(name).text])),
+        // What the printed canvas is made of, as the core gives it.
+        printedCanvas: () => ({ ...core.pageBlocks(), ...core.pageOverlay() }),
     });
     // The page calls it whenever it lays the board out again.
     return { laidOut: pointer.laidOut };
