@@ -251,6 +251,7 @@ Canvas::Tiles CanvasView::takeChangedTiles(Canvas &canvas, Overlay &overlay)
     canvas.settle();
     Canvas::Tiles changed;
     m_shown.takeChangedTiles(canvas, changed);
+    m_imageChanged = changed.any();
     overlay.takeDirtyTiles(changed);
     return changed;
 }

@@ -68,6 +68,10 @@ public:
     // The same tiles, kept nowhere here: for a front end whose toolkit asks
     // for the paint of what changed and renders it with renderPrepared().
     Canvas::Tiles takeChangedTiles(Canvas &canvas, Overlay &overlay);
+    // Whether the image's own pixels were among what the last takeChanges
+    // found, not only objects that moved: for a front end that keeps a copy
+    // of the image elsewhere too.
+    bool imageChanged() const { return m_imageChanged; }
     // What the canvas and the objects show now is on the screen already.
     void showAll(Canvas &canvas, Overlay &overlay);
 
@@ -130,6 +134,7 @@ private:
     std::function<bool(int, int, int)> m_isPlain;
     Rgb m_plainColour = 0;
     bool m_drawsRings = true;
+    bool m_imageChanged = false;
 };
 
 // A hash of the whole view of one frame at one geometry, in the page's bytes,

@@ -8,6 +8,7 @@
 // (each switch-on of its mode chooses again) are no one's work.
 
 #include "Board.h"
+#include "BoardFrame.h"
 #include "Form1.h"
 #include "Overlay.h"
 
@@ -43,7 +44,7 @@ Shown shownNow()
             left = label.left();
             top = label.top();
         }
-        const int value = c->kind() == ControlKind::OptionButton ? 0 : ControlValue(*c);
+        const int value = c->kind() == ControlKind::OptionButton ? 0 : StateOf(*c).value;
         shown.controls.emplace_back(c->isEnabled(), c->isVisible(), value, text, left, top);
     }
     const Overlay &overlay = f.gamen.overlay;

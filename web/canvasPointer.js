@@ -40,12 +40,12 @@ export function listenCanvasPointer(core, board, printed, afterEvent) {
     // Each button of the mouse or the pen goes up as it went down.
     const button = (code) => `button${code}`, finger = (id) => `finger${id}`;
     listenPointer(gamen, toCanvas, {
-        mouseDown: holding(calling(core._board_mouseDown), button, true),
-        mouseMove: calling(core._board_mouseMove, true),
-        mouseUp: holding(calling(core._board_mouseUp), button, false),
-        fingerDown: holding(calling(core._board_fingerDown), finger, true),
-        fingerMove: calling(core._board_fingerMove, true),
-        fingerUp: holding(calling(core._board_fingerUp), finger, false),
+        mouseDown: holding(calling(core.mouseDown), button, true),
+        mouseMove: calling(core.mouseMove, true),
+        mouseUp: holding(calling(core.mouseUp), button, false),
+        fingerDown: holding(calling(core.fingerDown), finger, true),
+        fingerMove: calling(core.fingerMove, true),
+        fingerUp: holding(calling(core.fingerUp), finger, false),
     });
     return { laidOut: forgetCorner };
 }

@@ -43,23 +43,18 @@ export class CanvasView {
         this.geometry = g;
         this.canvas.width = width;
         this.canvas.height = height;
-        this.core._view_setGeometry(k, g.phaseX, g.phaseY, width, height);
+        this.core.setViewGeometry(k, g.phaseX, g.phaseY, width, height);
         this.present();
     }
 
     // Copies in what the core reports as changed since the last call.
     present() {
-        const core = this.core;
         // A few rectangles at a time, so the core's buffer stays small even
         // when the whole canvas is drawn again.
-        for (let count; (count = core._view_render()) > 0;) {
-            // Read after rendering: the memory may have grown under it.
-            const rects = core.HEAP32, buffer = rects.buffer;
-            for (let i = 0, o = core._view_rects() >> 2; i < count; ++i, o += 5) {
-                const w = rects[o + 2], h = rects[o + 3];
-                const pixels = new Uint8ClampedArray(buffer, rects[o + 4], w * h * 4);
-                this.context.putImageData(new ImageData(pixels, w, h), rects[o], rects[o + 1]);
-            }
-        }
+        const put = (r) => this.context.putImageData(new ImageData(r.pixels, r.width, r.height), r.x, r.y);
+        let count;
+        do
+            count = this.core.renderView(put);
+        while (count > 0);
     }
 }

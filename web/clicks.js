@@ -16,7 +16,7 @@ export function listenClicks(core, board, mirror, afterEvent) {
             return;
         const target = c.input ?? c.element;
         target.addEventListener('click', () => {
-            core._board_click(id);
+            core.click(id);
             afterEvent();
             // A mark or a dot the browser turned over where the board did not.
             mirror.show(name);

@@ -27,11 +27,11 @@ const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 
 export function listenKeys(core, board, start, afterEvent, ended) {
     const gamen = board.gamen.element;
     gamen.addEventListener('focus', () => {
-        core._board_gotFocus();
+        core.gotFocus();
         afterEvent();
     });
     gamen.addEventListener('blur', () => {
-        core._board_lostFocus();
+        core.lostFocus();
         afterEvent();
     });
     gamen.addEventListener('keydown', (e) => {
@@ -42,7 +42,7 @@ export function listenKeys(core, board, start, afterEvent, ended) {
             return;
         // Escape in full screen is the browser's own: it leaves full screen.
         e.preventDefault();
-        core._board_keyDown(code, shiftOf(e), e.repeat ? 1 : 0);
+        core.keyDown(code, shiftOf(e), e.repeat ? 1 : 0);
         afterEvent();
     });
     // A held arrow's moves are announced once, at its release.
@@ -50,7 +50,7 @@ export function listenKeys(core, board, start, afterEvent, ended) {
         const code = keyCodeOf(start.keyCodes, e);
         if (!code)
             return;
-        core._board_keyUp(code, shiftOf(e));
+        core.keyUp(code, shiftOf(e));
         afterEvent();
     });
     // Ctrl+P prints as 印刷 does, after the name; under the name dialog the
@@ -63,9 +63,9 @@ export function listenKeys(core, board, start, afterEvent, ended) {
             if (ended() || nameAsked())
                 return;
             if (key === 's')
-                core._board_saveAsPdf();
+                core.saveAsPdf();
             else
-                core._board_click(printButton);
+                core.click(printButton);
             afterEvent();
         } else if (e.key === 'F11' && document.fullscreenEnabled) {
             e.preventDefault();

@@ -173,11 +173,8 @@ export function createBoard(root) {
 // The scale, the board's corner in the page and whether the page scrolls,
 // for a viewport of w x h CSS pixels, with the scrolled board's size.
 export function boardGeometry(core, w, h) {
-    core._layout_fit(w, h);
-    return {
-        s: core._layout_scale(), x: core._layout_left(), y: core._layout_top(), scrolls: !!core._layout_scrolls(),
-        width: core._layout_boardWidth(), height: core._layout_boardHeight(),
-    };
+    const fit = core.fit(w, h);
+    return { s: fit.scale, x: fit.left, y: fit.top, scrolls: fit.scrolls, width: fit.boardWidth, height: fit.boardHeight };
 }
 
 // Rounded as the desktop rounds a control's edges, in CSS pixels.
@@ -189,7 +186,7 @@ function scaledRect(rect, s, origin) {
 }
 
 function fontPoints(core, entry, s) {
-    return core._layout_textPoints(entry.font?.points ?? DefaultPoints, s);
+    return core.textPoints(entry.font?.points ?? DefaultPoints, s);
 }
 
 function place(board, core, c) {
@@ -262,7 +259,7 @@ export function alignValues(board, core) {
         const sign = board.controls.get(`Label6_${c.entry.index}`);
         if (!sign)
             continue;
-        const left = core._layout_valueLeft(c.entry.index, width / s);
+        const left = core.valueLeft(c.entry.index, width / s);
         c.element.style.left = `${Math.round(board.origin.x + left * s)}px`;
     }
 }

@@ -9,6 +9,7 @@ import { canvasRect, createBoard, fitBoard } from './layout.js';
 import { CanvasView } from './canvasView.js';
 import { connectBoard } from './wiring.js';
 import { loadCore } from './core.js';
+import { createCoreInterface } from './coreInterface.js';
 import { createTurnHint } from './turnHint.js';
 import { startInstallable } from './install.js';
 
@@ -26,7 +27,7 @@ async function start() {
     const loading = loadCore(document.getElementById('core-wasm'));
     const board = createBoard(document.getElementById('board'));
     // Laid out by the core's rule once it runs, unseen until then.
-    const core = await loading;
+    const core = createCoreInterface(await loading);
     const view = new CanvasView(board.gamen.element, core);
     const turnHint = createTurnHint(document.body, core);
     let wiring = null;

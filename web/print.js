@@ -9,7 +9,6 @@
 
 import { designTable } from './designTable.js';
 import { ChoiceMark, ControlEdge, cssColour, designFont, faceList, fontCss, markTop } from './layout.js';
-import { cutName } from './nameCut.js';
 
 const Svg = 'http://www.w3.org/2000/svg';
 
@@ -57,7 +56,7 @@ class TextMeasure {
 }
 
 // The page the print shows. `stateOf(name)` gives a control as the board last
-// said: [id, enabled, visible, value, text, left, top]; `flush()` has the
+// said (stateMirror.js); `flush()` has the
 // canvas view take what the board changed.
 export class PrintedPage {
     constructor(core, board, stateOf, flush) {
@@ -120,11 +119,11 @@ export class PrintedPage {
     // Makes the page again now, if anything on it changed.
     update() {
         this.flush();
-        const stale = this.core._board_pageStale();
-        if (!this.dirty && !stale)
+        const stale = this.core.takePageStale();
+        if (!this.dirty && !stale.image && !stale.overlay)
             return;
         this.dirty = false;
-        if (!this.blocks || stale & 1)
+        if (!this.blocks || stale.image)
             this.blocks = this.canvasBlocks();
         const page = svg('svg', {
             viewBox: `0 0 ${designTable.width} ${designTable.height}`,
@@ -138,7 +137,7 @@ export class PrintedPage {
         // The form's controls lie beside the canvas; the canvas's own labels above its lines.
         for (const c of this.board.controls.values()) {
             const state = this.stateOf(c.entry.name);
-            if (c !== this.board.gamen && state?.[2])
+            if (c !== this.board.gamen && state?.visible)
                 this.addControl(c.entry.parent === gamen.name ? canvas : page, c.entry, state);
         }
         page.append(canvas);
@@ -147,25 +146,32 @@ export class PrintedPage {
 
     // The image: its commonest colour under all of it, then one path a colour.
     canvasBlocks() {
-        const blocks = JSON.parse(this.core.UTF8ToString(this.core._board_pageBlocks()));
+        const { ground, blocks } = this.core.pageBlocks();
         const group = svg('g', {});
         const { rect } = this.board.gamen.entry;
-        svg('rect', { width: rect[2], height: rect[3], fill: blocks.ground }, group);
-        for (const [colour, d] of blocks.paths)
+        svg('rect', { width: rect[2], height: rect[3], fill: ground }, group);
+        for (let i = 0; i < blocks.length;) {
+            const colour = blocks[i].colour;
+            let d = '';
+            for (; i < blocks.length && blocks[i].colour === colour; ++i) {
+                const { x, y, width, height } = blocks[i];
+                d += `M${x} ${y}h${width}v${height}h${-width}z`;
+            }
             svg('path', { d, fill: colour }, group);
+        }
         return group;
     }
 
     addOverlay(canvas) {
-        const overlay = JSON.parse(this.core.UTF8ToString(this.core._board_pageOverlay()));
-        for (const [x1, y1, x2, y2, width, colour] of overlay.lines)
+        const { lines, circles } = this.core.pageOverlay();
+        for (const { x1, y1, x2, y2, width, colour } of lines)
             svg('line', { x1, y1, x2, y2, stroke: colour, 'stroke-width': width, 'stroke-linecap': 'round' }, canvas);
-        for (const [cx, cy, r, width, colour] of overlay.circles)
+        for (const { cx, cy, r, width, colour } of circles)
             svg('circle', { cx, cy, r, fill: 'none', stroke: colour, 'stroke-width': width }, canvas);
     }
 
     addControl(parent, entry, state) {
-        const [, enabled, , value, text, left, top] = state;
+        const { enabled, value, text, left, top } = state;
         const [x, y, w, h] = entry.rect;
         const font = designFont(entry);
         switch (entry.class) {
@@ -205,7 +211,7 @@ export class PrintedPage {
             if (entry.align === 'right') {
                 const sign = designTable.controls.find((c) => c.name === `Label6_${entry.index}`);
                 if (sign)
-                    lx = this.core._layout_valueLeft(entry.index, box.width);
+                    lx = this.core.valueLeft(entry.index, box.width);
             }
             if (entry.back) {
                 const c = this.board.controls.get(entry.name);
@@ -237,7 +243,7 @@ export class PrintedPage {
     // The name on one line, measured as the paper shows it.
     fitName(text, font) {
         const css = fontCss(font);
-        return cutName(this.core, text, (shown) => this.measure.of(shown, css).width);
+        return this.core.cutName(text, (shown) => this.measure.of(shown, css).width);
     }
 }
 

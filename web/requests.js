@@ -12,19 +12,11 @@ import { runsAsApp } from './install.js';
 export function createRequests(core, board, printed, afterEvent) {
     let ended = false;
 
-    const giveName = (name) => {
-        const bytes = core.lengthBytesUTF8(name) + 1;
-        const at = core._malloc(bytes);
-        core.stringToUTF8(name, at, bytes);
-        core._board_nameGiven(at);
-        core._free(at);
-    };
-
     // Leaving or reloading the page asks the browser's own question where
     // the board is not as it started; once it has ended, nothing is asked.
     const listenLeaving = () => {
         window.addEventListener('beforeunload', (e) => {
-            if (ended || !core._board_differsFromStart())
+            if (ended || !core.differsFromStart())
                 return;
             e.preventDefault();
             e.returnValue = '';
@@ -37,8 +29,8 @@ export function createRequests(core, board, printed, afterEvent) {
             // The dialog open already gives the one name.
             if (nameAsked())
                 break;
-            core._board_dialogOpens();
-            giveName(await askName(request.dialog));
+            core.dialogOpens();
+            core.nameGiven(await askName(request));
             afterEvent();
             break;
         }

@@ -2,18 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The page's one record of what each control shows, as the board last said,
-// and each control shown as its record says. A state is
-// [id, enabled, visible, value, text, left, top]; the last three only for a
-// label.
+// and each control shown as its record says. A state is the frame's record
+// of the control (id, enabled, visible, value, isLabel, and for a label its
+// text, left and top), its text kept here from the frame that last gave it.
 
-import { cutName } from './nameCut.js';
 import { moveControl, setText, setVisible } from './layout.js';
 
 // The name on one line, measured as the screen shows it; `name` is the
 // whole text, from the record, never read back from the page.
 function fitName(core, board, c, name) {
     const element = c.element;
-    element.textContent = cutName(core, name, (text) => {
+    element.textContent = core.cutName(name, (text) => {
         element.textContent = text;
         return element.getBoundingClientRect().width / board.scale;
     });
@@ -21,7 +20,7 @@ function fitName(core, board, c, name) {
 
 // Shows a control as its state says.
 function showState(core, board, name, state) {
-    const [, enabled, visible, value, text, left, top] = state;
+    const { enabled, visible, value, isLabel, text, left, top } = state;
     const c = board.controls.get(name);
     const target = c.input ?? c.element;
     if ('disabled' in target)
@@ -39,7 +38,7 @@ function showState(core, board, name, state) {
     // A label that stays hidden takes its text and place once it is
     // shown: placed now, a value sized to its text would be measured,
     // and the page laid out, for nothing.
-    if (text !== undefined && (visible || !c.element.hidden)) {
+    if (isLabel && (visible || !c.element.hidden)) {
         setText(board, name, text);
         if (left !== c.entry.rect[0] || top !== c.entry.rect[1] || c.position)
             moveControl(board, name, left, top);
@@ -62,9 +61,11 @@ export function createStateMirror(core, board, start) {
         // Keeps a state; the control's name, or null for one the page does
         // not show.
         record(state) {
-            const name = names[state[0]];
+            const name = names[state.id];
             if (!board.controls.has(name))
                 return null;
+            if (state.isLabel && !state.textChanged)
+                state.text = states.get(name)?.text ?? '';
             states.set(name, state);
             return name;
         },
@@ -73,22 +74,6 @@ export function createStateMirror(core, board, start) {
         // turned over by itself is put back to it.
         show(name) {
             showState(core, board, name, states.get(name));
-        },
-        // Takes what the last call changed from the core's memory and hands
-        // each control's state to `each`; a label's text the core gave
-        // before is the recorded one. Whether the core has news too.
-        takeChanges(each) {
-            const at = core._board_takeChanges() >> 3, numbers = core.HEAPF64;
-            const count = numbers[at];
-            for (let i = 0, o = at + 2; i < count; ++i, o += 8) {
-                const state = [numbers[o], numbers[o + 1], numbers[o + 2], numbers[o + 3]];
-                if (numbers[o + 4]) {
-                    const text = numbers[o + 5] ? core.UTF8ToString(numbers[o + 5]) : states.get(names[state[0]])?.[4];
-                    state.push(text, numbers[o + 6], numbers[o + 7]);
-                }
-                each(state);
-            }
-            return { count, news: !!numbers[at + 1] };
         },
     };
 }

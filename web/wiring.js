@@ -16,13 +16,12 @@ import { listenCanvasPointer } from './canvasPointer.js';
 import { listenKeys } from './keys.js';
 
 export function connectBoard(core, board, view) {
-    const json = (address) => JSON.parse(core.UTF8ToString(address));
-    const start = json(core._board_start());
+    const start = core.start();
     const mirror = createStateMirror(core, board, start);
     const frames = createFrames(core, board, view, mirror);
     const announcer = document.getElementById('announcement');
 
-    for (const state of start.controls)
+    for (const state of start.frame.controls)
         frames.take(state, false);
     alignValues(board, core);
     const printed = new PrintedPage(core, board, mirror.stateOf, () => view.present());
@@ -30,21 +29,30 @@ export function connectBoard(core, board, view) {
 
     // Shows what the last call changed and answers what the board asks; a
     // move's controls at the next frame, anything else's at once.
+    // The start's requests and announcements are the first event's.
+    let startNews = start.frame;
     const afterEvent = (move = false) => {
         if (requests.ended())
             return;
         if (!move)
             frames.showUnshown();
-        const { count, news } = mirror.takeChanges((state) => frames.take(state, move));
+        const frame = core.takeFrame();
+        for (const state of frame.controls)
+            frames.take(state, move);
         alignValues(board, core);
-        const { requests: asked, announcements } = news ? json(core._board_takeNews()) : { requests: [], announcements: [] };
+        const asked = frame.requests, announcements = frame.announcements;
+        if (startNews) {
+            asked.unshift(...startNews.requests);
+            announcements.unshift(...startNews.announcements);
+            startNews = null;
+        }
         for (const text of announcements) {
             // The same words again are still news to a screen reader.
             announcer.textContent = '';
             announcer.textContent = text;
         }
         frames.present();
-        printed.changed(count > 0);
+        printed.changed(frame.controls.length > 0);
         for (const request of asked)
             requests.answer(request);
     };
@@ -57,8 +65,13 @@ export function connectBoard(core, board, view) {
     afterEvent();
     // What a test may read of the board; nothing can be changed through it.
     globalThis.quintoraBoard = Object.freeze({
-        imageHash: () => core.UTF8ToString(core._board_imageHash()),
-        viewHash: (k, phase) => core.UTF8ToString(core._view_hash(k, phase)),
+        imageHash: () => core.imageHash(),
+        viewHash: (k, phase) => core.viewHash(k, phase),
+        // Each label's whole text as the page's record holds it.
+        labelTexts: () => Object.fromEntries(mirror.names.filter((name) => mirror.stateOf(name)?.isLabel)
+            .map((name) => [name, mirror.stateOf(name).text])),
+        // What the printed canvas is made of, as the core gives it.
+        printedCanvas: () => ({ ...core.pageBlocks(), ...core.pageOverlay() }),
     });
     // The page calls it whenever it lays the board out again.
     return { laidOut: pointer.laidOut };

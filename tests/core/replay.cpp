@@ -5,9 +5,16 @@
 // alone and prints the hash of the canvas image after each, one a line: the
 // browser tests play the same script on the page and compare.
 //
-// Usage: replay [--view K PHASE]... SCRIPT. With each --view, a line also
-// holds, after a space, the hash of the canvas view of the board at K device
-// pixels per canvas pixel, its corner PHASE into the first device pixel.
+// Usage: replay [--view K PHASE]... [--board] SCRIPT. With each --view, a
+// line also holds, after a space, the hash of the canvas view of the board at
+// K device pixels per canvas pixel, its corner PHASE into the first device
+// pixel. With --board, the lines after the last hash say what a front end is
+// shown at the end, one thing a line, numbers in full:
+//   label NAME TAB TEXT            each label's whole text
+//   ground RRGGBB                  the printed canvas's commonest colour
+//   block RRGGBB X Y WIDTH HEIGHT  its squares of every other colour
+//   line X1 Y1 X2 Y2 WIDTH RRGGBB  a shown line, cut to the canvas
+//   circle X Y RADIUS WIDTH RRGGBB the eraser's ring
 // One action a line, in canvas pixels:
 //   down BUTTON X Y | move BUTTON X Y | up BUTTON X Y
 //   finger-down ID X Y | finger-move ID X Y | finger-up ID X Y
@@ -16,6 +23,9 @@
 
 #include "CanvasView.h"
 #include "Form1.h"
+#include "PixelBlocks.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
@@ -25,14 +35,47 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+void printBoard(Form1 &f)
+{
+    for (const Control *c : f.controls.all()) {
+        if (c->kind() == ControlKind::Label)
+            std::printf("label %s\t%s\n", c->name(), static_cast<const Label *>(c)->text().c_str());
+    }
+    const PixelBlocks blocks = GatherPixelBlocks(f.gamen.canvas.image());
+    std::printf("ground %06x\n", unsigned(blocks.ground & 0xffffff));
+    for (const auto &[colour, rects] : blocks.rects) {
+        for (const Rect &r : rects)
+            std::printf("block %06x %d %d %d %d\n", unsigned(colour & 0xffffff), r.left(), r.top(), r.width(), r.height());
+    }
+    const Overlay &overlay = f.gamen.overlay;
+    for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
+        const LineObject &line = overlay.line(i);
+        if (!line.isVisible())
+            continue;
+        if (const auto seg = ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea()))
+            std::printf("line %.17g %.17g %.17g %.17g %d %06x\n", seg->x1, seg->y1, seg->x2, seg->y2, line.width(), unsigned(line.color() & 0xffffff));
+    }
+    const ShapeObject &s = *overlay.shape();
+    if (s.isVisible()) {
+        std::printf("circle %.17g %.17g %.17g %d %06x\n", s.left() + s.width() / 2.0, s.top() + s.height() / 2.0,
+                    std::min(s.width(), s.height()) / 2.0, s.outlineWidth(), unsigned(s.outlineColor() & 0xffffff));
+    }
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     std::vector<std::pair<double, double>> views;
     int at = 1;
     for (; at + 2 < argc && std::string(argv[at]) == "--view"; at += 3)
         views.emplace_back(std::stod(argv[at + 1]), std::stod(argv[at + 2]));
+    const bool board = at < argc && std::string(argv[at]) == "--board";
+    at += board;
     if (at != argc - 1) {
-        std::cerr << "usage: replay [--view K PHASE]... SCRIPT\n";
+        std::cerr << "usage: replay [--view K PHASE]... [--board] SCRIPT\n";
         return 2;
     }
     const char *file = argv[at];
@@ -97,5 +140,7 @@ int main(int argc, char **argv)
             std::printf(" %016llx", static_cast<unsigned long long>(ViewHash(f.gamen.canvas.image(), f.gamen.overlay, k, phase)));
         std::printf("\n");
     }
+    if (board)
+        printBoard(f);
     return 0;
 }

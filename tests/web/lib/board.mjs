@@ -250,21 +250,21 @@ async function desktopWindow(from, to) {
 // The native core's image hash after each action of a script (the replay
 // tool's format), given as a file or as its lines; with `views` ([k, phase]
 // pairs), each line also holds the hashes of the canvas view at those
-// geometries, after spaces.
-export function replay(script, views = []) {
+// geometries, after spaces; `options` are the tool's others, such as --board.
+export function replay(script, views = [], options = []) {
     const program = process.env.QUINTORA_REPLAY ?? join(repo, 'build/tests/core/replay');
     if (!existsSync(program)) throw new Error(`no replay tool at ${program}: scripts/build.sh build makes it`);
     if (Array.isArray(script)) {
         const dir = mkdtempSync(join(tmpdir(), 'quintora-replay-'));
         try {
             writeFileSync(join(dir, 'script.txt'), script.join('\n') + '\n');
-            return replay(join(dir, 'script.txt'), views);
+            return replay(join(dir, 'script.txt'), views, options);
         } finally {
             rmSync(dir, { recursive: true, force: true });
         }
     }
     const args = views.flatMap(([k, phase]) => ['--view', String(k), String(phase)]);
-    return execFileSync(program, [...args, script], { encoding: 'utf8' }).trim().split('\n');
+    return execFileSync(program, [...args, ...options, script], { encoding: 'utf8' }).trim().split('\n');
 }
 
 // The lesson's steps as the replay tool reads them, and the mouse buttons
