@@ -401,6 +401,8 @@ EMSCRIPTEN_KEEPALIVE void board_nameGiven(int bytes)
 // 1 when leaving the page would lose what the board shows now.
 EMSCRIPTEN_KEEPALIVE int board_differsFromStart()
 {
+    // Asked mid-drag too: the comparison reads the canvas settled.
+    form().gamen.canvas.settle();
     return DiffersFromStart();
 }
 
