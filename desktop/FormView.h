@@ -22,7 +22,10 @@ namespace Ui { class Form1; }
 
 // The board's controls as widgets, laid out at one scale: what the window
 // shows on the screen, and what a page shows at the design size. Its widgets
-// take the controls' states as they are; it decides nothing.
+// take the controls' states as they are; it decides nothing. Its members are
+// defined by topic: building from the design file (FormView.cpp), faces
+// (FormFonts.cpp), what a screen reader is told (FormAccessibility.cpp),
+// places and scale (FormLayout.cpp), a control's state (FormStates.cpp).
 class FormView : public QWidget
 {
     Q_OBJECT
@@ -84,7 +87,15 @@ protected:
     QWidget *widgetOf(const Control &control) const { return m_widgetOf[size_t(control.id())]; }
 
 private:
+    // FormView.cpp: the widgets of the design file.
     void gatherControls();
+    // FormFonts.cpp
+    static void substituteFaces();
+    void useFormFaces();
+    void applyDesignPointSizes();
+    // FormAccessibility.cpp
+    static void installAccessibleRoles();
+    // FormLayout.cpp
     void setUpScaling();
     void applyPlace(const Place &place);
     QRect scaled(const QRect &design, bool onWindow) const;
@@ -92,8 +103,9 @@ private:
     QSize designTextSize(const QLabel *label, const QString &text) const;
     void placeValueLabel(int k);
     void placeRow(int k);
-    void placeLetter(int k);
     void placeNameLabel();
+    void placeLetter(int k);
+    // FormStates.cpp
     void showName(const QString &text);
 
     std::unique_ptr<Ui::Form1> ui;
