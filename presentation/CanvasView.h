@@ -52,10 +52,6 @@ public:
     // what the front end knows of the canvas: enlarged, their blocks are
     // then filled without reading the image.
     void setPlainSpans(std::function<bool(int, int, int)> isPlain, Rgb colour);
-    // Whether the overlay's rings are drawn here or left to the front end:
-    // the desktop outlines them with its toolkit's ellipses, which this
-    // view's rings do not match pixel for pixel.
-    void setDrawsRings(bool draws) { m_drawsRings = draws; }
 
     // The device pixels that show these canvas tiles: every pixel whose
     // centre, or whose area when reduced, falls in one.
@@ -113,7 +109,6 @@ private:
     std::vector<std::uint8_t> m_pixels;
     std::function<bool(int, int, int)> m_isPlain;
     Rgb m_plainColour = 0;
-    bool m_drawsRings = true;
 };
 
 // A hash of the whole view of one frame at one geometry, in the page's bytes,
