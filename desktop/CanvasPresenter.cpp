@@ -25,7 +25,6 @@ void CanvasPresenter::attach(Canvas &canvas, Overlay &overlay, bool onScreen)
     m_canvas = &canvas;
     m_overlay = &overlay;
     m_canvasView = imageView(m_canvas->image());
-    m_view.setDrawsRings(false);
     m_view.setPlainSpans([this](int y, int x0, int x1) { return m_canvas->isClearSpan(y, x0, x1); },
                          m_canvas->backColour());
     if (!onScreen)
@@ -160,7 +159,4 @@ void CanvasPresenter::paintView(QPainter &painter, const QRegion &region, QSize 
     }
     if (!store)
         painter.restore();
-    // The rings with the toolkit's own ellipses, clipped to the region.
-    painter.scale(m_scale, m_scale);
-    PaintRings(painter, *m_overlay);
 }

@@ -98,5 +98,6 @@ void FormView::showName(const QString &text)
         return designTextSize(Label7, QString::fromStdString(candidate)).width();
     });
     Label7->setText(QString::fromStdString(shown));
+    Label7->setAutoFillBackground(!shown.empty());
     placeNameLabel();
 }

@@ -91,6 +91,9 @@ void FormView::gatherControls()
     applyDesignPointSizes();
     for (QLabel *label : { Label1, Label4[0], Label4[1], Label7 })
         label->adjustSize();
+    // The empty name shows nothing: the toolkit's empty label keeps a few
+    // pixels of room, whose background would hide the canvas under them.
+    Label7->setAutoFillBackground(!Label7->text().isEmpty());
     for (QLabel *label : Label2)
         label->adjustSize();
     Label7->setTextFormat(Qt::PlainText);

@@ -49,6 +49,8 @@ public:
     double scale() const { return m_presenter.scale(); }
     void setScale(double s);
     QPointF canvasPoint(QPointF widgetPos) const { return m_presenter.canvasPoint(widgetPos); }
+    // An event's position on the widget, to the fraction the toolkit keeps of it.
+    QPointF exactPosition(QPointF position, QPointF scenePos, QPointF globalPos) const;
 
 Q_SIGNALS:
     // button: 1 left, 2 right, 4 middle; shift: 1 shift, 2 ctrl, 4 alt.

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QTouchEvent>
 
+#include <cmath>
+
 namespace {
 
 int buttonCode(Qt::MouseButton b)
@@ -52,11 +54,24 @@ void Gamen::noteInput(quint64 timestamp)
     follow(m_pacer.input(qint64(timestamp)));
 }
 
+// The toolkit hands a widget its event positions rounded to whole logical
+// pixels: at a device pixel ratio of 2 an odd device pixel would land in the
+// next canvas pixel. The fraction is kept in the position on the window, or,
+// where the pointer came from another widget, on the screen.
+QPointF Gamen::exactPosition(QPointF position, QPointF scenePos, QPointF globalPos) const
+{
+    for (const QPointF exact : { scenePos - mapTo(window(), QPointF()), globalPos - mapToGlobal(QPointF()) }) {
+        if (std::abs(exact.x() - position.x()) <= 0.5 && std::abs(exact.y() - position.y()) <= 0.5)
+            return exact;
+    }
+    return position;
+}
+
 void Gamen::mousePressEvent(QMouseEvent *e)
 {
     if (fromTouch(e))
         return;
-    const QPointF p = canvasPoint(e->position());
+    const QPointF p = canvasPoint(exactPosition(e->position(), e->scenePosition(), e->globalPosition()));
     Q_EMIT MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
@@ -65,7 +80,7 @@ void Gamen::mouseMoveEvent(QMouseEvent *e)
     if (fromTouch(e))
         return;
     noteInput(e->timestamp());
-    const QPointF p = canvasPoint(e->position());
+    const QPointF p = canvasPoint(exactPosition(e->position(), e->scenePosition(), e->globalPosition()));
     Q_EMIT MouseMove(buttonsCode(e->buttons()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
@@ -73,7 +88,7 @@ void Gamen::mouseReleaseEvent(QMouseEvent *e)
 {
     if (fromTouch(e))
         return;
-    const QPointF p = canvasPoint(e->position());
+    const QPointF p = canvasPoint(exactPosition(e->position(), e->scenePosition(), e->globalPosition()));
     Q_EMIT MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
@@ -91,7 +106,7 @@ bool Gamen::touchEvent(QTouchEvent *te)
     const int shift = shiftCode(te->modifiers());
     noteInput(te->timestamp());
     for (const QEventPoint &pt : te->points()) {
-        const QPointF p = canvasPoint(pt.position());
+        const QPointF p = canvasPoint(exactPosition(pt.position(), pt.scenePosition(), pt.globalPosition()));
         const float x = float(p.x()), y = float(p.y());
         switch (pt.state()) {
         case QEventPoint::Pressed:

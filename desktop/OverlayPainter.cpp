@@ -40,6 +40,24 @@ AreaF widened(const QRect &r, double pad)
     return { r.x() - pad, r.y() - pad, r.x() + r.width() + pad, r.y() + r.height() + pad };
 }
 
+void paintRings(QPainter &painter, const Overlay &overlay)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const AreaF area = overlay.paintArea();
+    const QRectF areaRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    for (const ShapeObject *s : { overlay.shape(), overlay.marker() }) {
+        if (s->isVisible() && areaRect.intersects(QRectF(s->left(), s->top(), s->width(), s->height()))) {
+            const double d = std::min(s->width(), s->height());
+            const QPointF centre(s->left() + s->width() / 2.0, s->top() + s->height() / 2.0);
+            painter.setPen(QPen(QColor::fromRgb(s->outlineColor()), s->outlineWidth()));
+            painter.drawEllipse(centre, d / 2.0, d / 2.0);
+        }
+    }
+    painter.restore();
+}
+
 } // namespace
 
 void PaintOverlay(QPainter &painter, const Overlay &overlay, const QRegion &region)
@@ -78,24 +96,7 @@ void PaintOverlay(QPainter &painter, const Overlay &overlay, const QRegion &regi
             painter.drawLine(shown);
         }
     }
-    PaintRings(painter, overlay);
+    paintRings(painter, overlay);
     painter.restore();
 }
 
-void PaintRings(QPainter &painter, const Overlay &overlay)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
-    const AreaF area = overlay.paintArea();
-    const QRectF areaRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    for (const ShapeObject *s : { overlay.shape(), overlay.marker() }) {
-        if (s->isVisible() && areaRect.intersects(QRectF(s->left(), s->top(), s->width(), s->height()))) {
-            const double d = std::min(s->width(), s->height());
-            const QPointF centre(s->left() + s->width() / 2.0, s->top() + s->height() / 2.0);
-            painter.setPen(QPen(QColor::fromRgb(s->outlineColor()), s->outlineWidth()));
-            painter.drawEllipse(centre, d / 2.0, d / 2.0);
-        }
-    }
-    painter.restore();
-}

@@ -8,7 +8,7 @@ class QPainter;
 class QRegion;
 
 // Paints the overlay's objects that reach into `region` (canvas pixels), line
-// edges without smoothing; the painter is clipped to the region.
+// edges without smoothing, the rings (the eraser circle, the chosen vertex's
+// marker) as the toolkit's ellipses: for a painter that draws vectors, such
+// as the printed page's. The painter is clipped to the region.
 void PaintOverlay(QPainter &painter, const Overlay &overlay, const QRegion &region);
-// Paints only the rings (the eraser circle, the chosen vertex's marker).
-void PaintRings(QPainter &painter, const Overlay &overlay);

@@ -499,7 +499,7 @@ void CanvasView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8
     }
     // The rings: the pixels whose centres lie within half the outline's width of the circle.
     for (const ShapeObject *shape : { overlay.shape(), overlay.marker() }) {
-        if (!m_drawsRings || !shape->isVisible())
+        if (!shape->isVisible())
             continue;
         const double radius = std::min(shape->width(), shape->height()) / 2.0 * k;
         const PointD c = device(shape->left() + shape->width() / 2.0, shape->top() + shape->height() / 2.0);

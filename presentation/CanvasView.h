@@ -53,10 +53,6 @@ public:
     // what the front end knows of the canvas: enlarged, their blocks are
     // then filled without reading the image.
     void setPlainSpans(std::function<bool(int, int, int)> isPlain, Rgb colour);
-    // Whether the overlay's rings are drawn here or left to the front end:
-    // the desktop outlines them with its toolkit's ellipses, which this
-    // view's rings do not match pixel for pixel.
-    void setDrawsRings(bool draws) { m_drawsRings = draws; }
 
     // Takes what changed on the board since the last call: runs a repaint the
     // canvas holds back, compares the tiles drawn into with what this view's
@@ -133,7 +129,6 @@ private:
     std::vector<std::uint8_t> m_pixels;
     std::function<bool(int, int, int)> m_isPlain;
     Rgb m_plainColour = 0;
-    bool m_drawsRings = true;
     bool m_imageChanged = false;
 };
 

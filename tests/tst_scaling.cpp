@@ -296,6 +296,60 @@ private Q_SLOTS:
         QCOMPARE(form.gamen->canvasPoint((QPointF(pixel) + QPointF(1, 1)) * s - QPointF(0.01, 0.01)), QPointF(pixel));
     }
 
+    // The window hears the pointer between its logical pixels, as a screen
+    // at a device pixel ratio of 2 reports an odd device pixel: the pixel
+    // under it is the one the fraction lies in, not the one it rounds to.
+    void pointerBetweenPixelsLandsOnThePixelUnderIt_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<double>("s");
+        QTest::addColumn<QPointF>("onCanvas");
+        QTest::addColumn<QPoint>("pixel");
+        // Held on the canvas, or moved onto it from a button with none held.
+        QTest::addColumn<bool>("held");
+        QTest::newRow("design size, half a pixel in") << QSize(917, 687) << 1.0 << QPointF(100.5, 50.5) << QPoint(100, 50) << true;
+        QTest::newRow("design size, near the next pixel") << QSize(917, 687) << 1.0 << QPointF(100.75, 629.9) << QPoint(100, 629) << true;
+        QTest::newRow("design size, just past a pixel's corner") << QSize(917, 687) << 1.0 << QPointF(7.25, 8.0) << QPoint(7, 8) << true;
+        QTest::newRow("design size, from a button") << QSize(917, 687) << 1.0 << QPointF(150.5, 110.5) << QPoint(150, 110) << false;
+        QTest::newRow("s = 2, half a pixel before a block's end") << QSize(1834, 1374) << 2.0 << QPointF(201.5, 101.5) << QPoint(100, 50) << true;
+        QTest::newRow("s = 2, from a button") << QSize(1834, 1374) << 2.0 << QPointF(301.5, 221.5) << QPoint(150, 110) << false;
+        QTest::newRow("s = 1.5") << QSize(0, 0) << 1.5 << QPointF(152.9, 152.9) << QPoint(101, 101) << true;
+    }
+
+    void pointerBetweenPixelsLandsOnThePixelUnderIt()
+    {
+        QFETCH(QSize, client);
+        QFETCH(double, s);
+        QFETCH(QPointF, onCanvas);
+        QFETCH(QPoint, pixel);
+        QFETCH(bool, held);
+        Window form;
+        if (client.isEmpty()) {
+            showAt(form, QSize(1400, 1100));
+            form.layoutAt(s);
+        } else {
+            showAt(form, client);
+        }
+        QCOMPARE(form.scale(), s);
+        QWindow *window = form.windowHandle();
+        const QPointF at = QPointF(form.gamen->mapTo(&form, QPoint())) + onCanvas;
+        const QPoint press = form.gamen->mapTo(&form, QPoint(300, 300));
+        if (held)
+            QTest::mousePress(window, Qt::MiddleButton, {}, press);
+        else
+            QTest::mouseMove(window, form.Command4->geometry().center());
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), held ? Qt::MiddleButton : Qt::NoButton, Qt::NoButton,
+                            QEvent::MouseMove, {}, 0);
+        QCoreApplication::processEvents();
+        // The eraser's box follows every move, centred on the pixel's corner.
+        const ShapeObject &cursor = *form.core.Shape1;
+        QCOMPARE(QPointF(cursor.left() + cursor.width() / 2, cursor.top() + cursor.height() / 2), QPointF(pixel));
+        if (held) {
+            QCOMPARE(QPointF(form.core.lastX, form.core.lastY), QPointF(pixel));
+            QTest::mouseRelease(window, Qt::MiddleButton, {}, press);
+        }
+    }
+
     // 20 screen pixels at s = 2 are 10 canvas pixels; the letter follows on
     // the scaled canvas.
     void dragAtScaleTwo()

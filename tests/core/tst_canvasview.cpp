@@ -198,3 +198,102 @@ INSTANTIATE_TEST_SUITE_P(CanvasView, ChangedTiles,
                     // The tiles' rows 48 to 143 stand half in the 100 rows rendered.
                     PendingCase{ "theFirst100RowsRendered", 100, 208 * 96 }),
     cases::ByName());
+
+struct RingCase
+{
+    const char *name;
+    double k;
+    double phase;
+    // The ring's box on the canvas.
+    float left, top, width, height;
+};
+
+class ViewRings : public testing::TestWithParam<RingCase>
+{
+};
+
+// A ring is the circle outline of the board: its diameter the smaller of
+// its box's sides, centred in the box, one canvas pixel thick at the
+// screen's scale, and closed, so that no step of a fill from its centre
+// gets out.
+TEST_P(ViewRings, areTheBoardsCircleOutlines)
+{
+    const RingCase &c = GetParam();
+    Overlay overlay(Rect(0, 0, Canvas::Width, Canvas::Height));
+    ShapeObject *ring = overlay.shape();
+    ring->setVisible(true);
+    ring->setLeft(c.left);
+    ring->setTop(c.top);
+    ring->setWidth(c.width);
+    ring->setHeight(c.height);
+    const Rgb outline = QBColor(Palette::White);
+    ring->setOutlineColor(outline);
+    const Image image(Canvas::Width, Canvas::Height, QBColor(Palette::Green));
+    const int w = int(std::ceil(Canvas::Width * c.k + c.phase)), h = int(std::ceil(Canvas::Height * c.k + c.phase));
+    CanvasView view(PixelFormat::Argb32);
+    view.setGeometry(c.k, c.phase, c.phase, w, h);
+    std::vector<Rgb> words(std::size_t(w) * std::size_t(h));
+    view.renderRect(image, overlay, Rect(0, 0, w, h), reinterpret_cast<std::uint8_t *>(words.data()), std::size_t(w) * 4);
+    const auto at = [&](int x, int y) { return words[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+    int others = 0;
+    for (const Rgb word : words)
+        others += word != outline && word != QBColor(Palette::Green);
+    EXPECT_EQ(others, 0);
+
+    const double cx = (c.left + c.width / 2.0) * c.k + c.phase, cy = (c.top + c.height / 2.0) * c.k + c.phase;
+    const double radius = std::min(c.width, c.height) / 2.0 * c.k;
+    // Along each axis from the centre, the run of outline pixels: its pixel
+    // centres around the radius, as many as one canvas pixel covers.
+    const int px = int(std::floor(cx)), py = int(std::floor(cy));
+    const struct
+    {
+        const char *side;
+        int dx, dy;
+    } sides[] = { { "right", 1, 0 }, { "left", -1, 0 }, { "down", 0, 1 }, { "up", 0, -1 } };
+    for (const auto &s : sides) {
+        int first = -1, last = -1;
+        for (int i = 0; i < 200; ++i) {
+            if (at(px + s.dx * i, py + s.dy * i) != outline)
+                continue;
+            if (first < 0)
+                first = i;
+            else if (last != i - 1)
+                ADD_FAILURE() << s.side << ": a second run at " << i;
+            last = i;
+        }
+        ASSERT_GE(first, 0) << s.side;
+        const double from = s.dx ? cx : cy;
+        const auto centreOf = [&](int i) { return std::abs(std::floor(from) + (s.dx + s.dy) * i + 0.5 - from); };
+        EXPECT_NEAR((centreOf(first) + centreOf(last)) / 2, radius, 0.5) << s.side;
+        const int thick = last - first + 1;
+        EXPECT_GE(thick, int(std::floor(c.k))) << s.side;
+        EXPECT_LE(thick, int(std::floor(c.k)) + 1) << s.side;
+    }
+
+    // A fill from the centre by steps that are never diagonal stays inside.
+    std::vector<bool> reached(words.size());
+    std::vector<std::pair<int, int>> stack{ { px, py } };
+    bool escaped = false;
+    while (!stack.empty() && !escaped) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        if (x < 0 || y < 0 || x >= w || y >= h || reached[std::size_t(y) * std::size_t(w) + std::size_t(x)] || at(x, y) == outline)
+            continue;
+        reached[std::size_t(y) * std::size_t(w) + std::size_t(x)] = true;
+        escaped = std::hypot(x + 0.5 - cx, y + 0.5 - cy) > radius + c.k + 1;
+        stack.insert(stack.end(), { { x + 1, y }, { x - 1, y }, { x, y + 1 }, { x, y - 1 } });
+    }
+    EXPECT_FALSE(escaped);
+}
+
+// The eraser's box is 41 pixels high and centred on the pointer's pixel
+// corner; the chosen vertex's marker is square, round a vertex anywhere.
+INSTANTIATE_TEST_SUITE_P(CanvasView, ViewRings,
+    testing::Values(RingCase{ "eraser15AtDesignSize", 1, 0, 192.5f, 229.5f, 15, 41 },
+                    RingCase{ "eraser25AtDesignSize", 1, 0, 187.5f, 229.5f, 25, 41 },
+                    RingCase{ "eraser15Twice", 2, 0, 192.5f, 229.5f, 15, 41 },
+                    RingCase{ "eraser25FullScreen1920x1080", 1080.0 / 687, 0, 187.5f, 229.5f, 25, 41 },
+                    RingCase{ "eraser15Reduced", 0.75, 0.5, 192.5f, 229.5f, 15, 41 },
+                    RingCase{ "markerAtRatio125CornerInsideAPixel", 1.25, 0.25, 388.7f, 88.3f, 23, 23 },
+                    RingCase{ "markerTwiceAtAVertexInsideAPixel", 2, 0, 388.7f, 88.3f, 23, 23 }),
+    cases::ByName());

@@ -29,23 +29,11 @@ after(async () => browser?.close());
 
 // The viewport in CSS pixels; the desktop's screen is as large in device
 // pixels, or, for a window at the size it opens at, has room around it.
-// `differ` lists the steps at which the two front ends are known to show
-// different canvases, with what differs: those are compared all the same,
-// and their counts reported in a test of their own, marked to do.
-const eraserRing = { from: 19, to: 22, what: 'the eraser\'s ring under the pointer is not drawn alike' };
-const gridTop = { from: 32, to: 37, what: 'the grid\'s lines end differently at the canvas\'s top row' };
 const screens = [
-    { name: '917 × 687', width: 917, height: 687, ratio: 1, screen: [1024, 768], differ: [eraserRing, gridTop] },
-    {
-        name: '1920 × 1080 full screen', width: 1920, height: 1080, ratio: 1, screen: [1920, 1080], fullscreen: true,
-        differ: [eraserRing, gridTop],
-    },
-    {
-        name: '917 × 687 at a device pixel ratio of 2', width: 917, height: 687, ratio: 2, screen: [2048, 1536],
-        differ: [{ from: 16, to: 37, what: 'memo strokes, auxiliary lines and the grid do not fall on the same device pixels' }],
-    },
+    { name: '917 × 687', width: 917, height: 687, ratio: 1, screen: [1024, 768] },
+    { name: '1920 × 1080 full screen', width: 1920, height: 1080, ratio: 1, screen: [1920, 1080], fullscreen: true },
+    { name: '917 × 687 at a device pixel ratio of 2', width: 917, height: 687, ratio: 2, screen: [2048, 1536] },
 ];
-const knownDifference = (differ, n) => differ.find(({ from, to }) => n >= from && n <= to);
 
 // The letters' boxes on the page, widened by the room their ink may take
 // beyond them, in device pixels from the canvas's corner.
@@ -63,8 +51,8 @@ async function letterMasks(page, [left, top], ratio) {
 }
 
 describe('the page beside the desktop window', { skip }, () => {
-    for (const { name, width, height, ratio, screen, fullscreen, differ } of screens) {
-        test(`the scripted lesson shows the same canvas after every step at ${name}`, async (t) => {
+    for (const { name, width, height, ratio, screen, fullscreen } of screens) {
+        test(`the scripted lesson shows the same canvas after every step at ${name}`, async () => {
             const layout = layoutFor(width, height);
             const desktop = await startDesktop({ width: screen[0], height: screen[1], ratio, fullscreen });
             const page = await openPage(browser, boardUrl, { width, height, ratio });
@@ -83,7 +71,7 @@ describe('the page beside the desktop window', { skip }, () => {
                 const device = (point) => point.map((v) => Math.floor(v * ratio));
                 const onScreen = (point) => device(point).map((v, k) => v + [window.x, window.y][k]);
                 const onPage = (point) => device(point).map((v) => v / ratio);
-                const differences = [], known = [];
+                const differences = [];
                 for (const [i, step] of lessonSteps().entries()) {
                     const [what, ...args] = step.trim().split(/\s+/);
                     if (what === 'click') {
@@ -101,32 +89,21 @@ describe('the page beside the desktop window', { skip }, () => {
                     }
                     const shown = await desktop.settled();
                     const masks = await letterMasks(page, pageCorner, ratio);
-                    const expected = knownDifference(differ, i + 1);
                     let result, last;
                     try {
-                        // A step known to differ is taken as the page shows
-                        // it once two frames in a row agree.
                         await waitForScreenshot(page, (image) => {
                             result = compareRegions(image, pageCorner, shown, deskCanvas, size, masks);
-                            const steady = expected && last && Buffer.compare(Buffer.from(last.data), Buffer.from(image.data)) === 0;
                             last = image;
-                            return result.count === 0 || steady;
+                            return result.count === 0;
                         }, { timeout: 3000 });
-                        if (result.count) throw Object.assign(new Error('differs'), { image: last });
-                    } catch (error) {
+                    } catch {
                         const tag = `lesson-${width}x${height}@${ratio}-step${i + 1}`;
-                        keep(`${tag}-page`, error.image);
+                        keep(`${tag}-page`, last);
                         keep(`${tag}-desktop`, shown);
-                        (expected ? known : differences).push(`step ${i + 1} (${step}): ${result.count} pixels differ, e.g. `
+                        differences.push(`step ${i + 1} (${step}): ${result.count} pixels differ, e.g. `
                             + result.differing.map(({ x, y, got, want }) => `(${x}, ${y}) page ${got} desktop ${want}`).join('; '));
                     }
                 }
-                // Left out, with what they differ by: known differences
-                // between the front ends, not of this test.
-                const reason = differ.map((d) => `steps ${d.from}–${d.to}: ${d.what}`).join('; ');
-                const counts = known.map((line) => line.replace(/, e\.g\..*/, '')).join('; ');
-                await t.test('the steps where the two front ends are known to differ',
-                    { skip: known.length ? `${reason} (${counts})` : false }, () => {});
                 assert.deepEqual(differences, [], `the canvas regions (${size.join(' × ')} device pixels) differ`);
             } finally {
                 await page.close();
