@@ -25,8 +25,7 @@ void CanvasPresenter::attach(Canvas &canvas, Overlay &overlay, bool onScreen)
     m_canvas = &canvas;
     m_overlay = &overlay;
     m_canvasView = imageView(m_canvas->image());
-    m_view.setPlainSpans([this](int y, int x0, int x1) { return m_canvas->isClearSpan(y, x0, x1); },
-                         m_canvas->backColour());
+    m_view.setPlainSpans(m_canvas);
     if (!onScreen)
         return;
     // The widget's first paint shows all of it: what was drawn before is no change to it.

@@ -57,6 +57,18 @@ inline void putWord(std::uint8_t *p, std::uint32_t word)
     std::memcpy(p, &word, 4);
 }
 
+// `count` pixels of one colour from `p`, four to a store: a loop of single
+// words is not vectorised at the build's optimisation level.
+inline void fillWords(std::uint8_t *p, int count, std::uint32_t word)
+{
+    const std::uint32_t four[4] = { word, word, word, word };
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        std::memcpy(p + std::size_t(i) * 4, four, sizeof four);
+    for (; i < count; ++i)
+        putWord(p + std::size_t(i) * 4, word);
+}
+
 // A row of image pixels, the columns given, in the view's format.
 template<PixelFormat Format> void putRow(std::uint8_t *out, const Rgb *in, const int *columns, int count)
 {
@@ -95,63 +107,36 @@ inline void blendPixel(std::uint8_t *p, std::uint32_t colour, int coverage)
         p[i] = std::uint8_t(byteMul(c[i], coverage) + byteMul(p[i], rest));
 }
 
-// Fills a polygon into `r` of the view, nonzero winding, its corners given
-// in 1/64 of a device pixel (rounded from the outline). An edge covers the rows whose
-// centres lie below its upper end and not below its lower end; across a row
-// its crossing steps by a slope in 1/65536 of a pixel from the first row, and
-// a pixel is filled from the column at the left crossing up to the one at
-// the right. These are the steps of the desktop's raster painter, so the
-// same outline covers the same pixels.
-template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const std::array<std::int64_t, N> &py, std::uint32_t colour,
-                                    const Rect &r, std::uint8_t *to, std::size_t stride)
+// Fills a polygon into `r` of the view, nonzero winding, from its edges as
+// outlineEdges() makes them.
+void FillPolygon(const CanvasView::Edge *edges, int count, std::uint32_t colour, const Rect &r, std::uint8_t *to, std::size_t stride)
 {
-    struct Edge
+    struct Active
     {
-        std::int64_t x;
-        std::int64_t slope;
-        int top, bottom, winding;
+        const CanvasView::Edge *edge;
+        int top, bottom;
     };
-    std::array<Edge, N> edges{};
-    int count = 0;
-    for (size_t i = 0; i < N; ++i) {
-        std::int64_t ax = px[i], ay = py[i], bx = px[(i + 1) % N], by = py[(i + 1) % N];
-        int winding = 1;
-        if (ay > by) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-            winding = -1;
-        }
-        const int top = std::max<std::int64_t>(r.top(), (ay + 32) >> 6);
-        const int bottom = std::min<std::int64_t>(r.bottom(), (by - 32) >> 6);
+    std::array<Active, CanvasView::MaxEdges> active{};
+    int n = 0, first = r.bottom() + 1, last = r.top() - 1;
+    for (int i = 0; i < count; ++i) {
+        const int top = std::max(r.top(), edges[i].top), bottom = std::min(r.bottom(), edges[i].bottom);
         if (top > bottom)
             continue;
-        const std::int64_t start = 32768 + ax * 1024;
-        if (bx == ax) {
-            edges[size_t(count++)] = { start, 0, top, bottom, winding };
-            continue;
-        }
-        const std::int64_t slope = std::int64_t(double(bx - ax) / double(by - ay) * 65536.0);
-        const std::int64_t x = start + ((slope * (std::int64_t(top) * 65536 + 32768 - ay * 1024)) >> 16);
-        edges[size_t(count++)] = { x, slope, top, bottom, winding };
+        active[size_t(n++)] = { edges + i, top, bottom };
+        first = std::min(first, top);
+        last = std::max(last, bottom);
     }
-    if (count == 0)
-        return;
-    std::array<std::pair<int, int>, N> crossings{};
-    int first = r.bottom() + 1, last = r.top() - 1;
-    for (int i = 0; i < count; ++i) {
-        first = std::min(first, edges[size_t(i)].top);
-        last = std::max(last, edges[size_t(i)].bottom);
-    }
+    std::array<std::pair<int, int>, CanvasView::MaxEdges> crossings{};
     for (int y = first; y <= last; ++y) {
-        int n = 0;
-        for (int i = 0; i < count; ++i) {
-            const Edge &e = edges[size_t(i)];
-            if (y < e.top || y > e.bottom)
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Active &a = active[size_t(i)];
+            if (y < a.top || y > a.bottom)
                 continue;
-            crossings[size_t(n++)] = { int((e.x + e.slope * (y - e.top)) >> 16), e.winding };
+            crossings[size_t(m++)] = { int((a.edge->x + a.edge->slope * y) >> 16), a.edge->winding };
         }
         // In order of x, equal ones as they came: a handful, so by insertion.
-        for (int i = 1; i < n; ++i) {
+        for (int i = 1; i < m; ++i) {
             const auto c = crossings[size_t(i)];
             int j = i;
             for (; j > 0 && crossings[size_t(j - 1)].first > c.first; --j)
@@ -160,14 +145,14 @@ template<size_t N> void FillPolygon(const std::array<std::int64_t, N> &px, const
         }
         std::uint8_t *row = to + std::size_t(y - r.top()) * stride;
         int winding = 0;
-        for (int i = 0; i + 1 < n; ++i) {
+        for (int i = 0; i + 1 < m; ++i) {
             winding += crossings[size_t(i)].second;
             if (winding == 0)
                 continue;
             const int x0 = std::max(crossings[size_t(i)].first, r.left());
             const int x1 = std::min(crossings[size_t(i + 1)].first, r.right() + 1);
-            for (int x = x0; x < x1; ++x)
-                putWord(row + std::size_t(x - r.left()) * 4, colour);
+            if (x1 > x0)
+                fillWords(row + std::size_t(x0 - r.left()) * 4, x1 - x0, colour);
         }
     }
 }
@@ -360,10 +345,33 @@ void CanvasView::renderPrepared(const Image &image, const Overlay &overlay, cons
     renderOverlay(overlay, r, to, stride);
 }
 
-void CanvasView::setPlainSpans(std::function<bool(int, int, int)> isPlain, Rgb colour)
+// A polygon's edges, its corners given in 1/64 of a device pixel (rounded
+// from the outline). An edge covers the rows whose centres lie below its
+// upper end and not below its lower end; across a row its crossing steps by a
+// slope in 1/65536 of a pixel, and a pixel is filled from the column at the
+// left crossing up to the one at the right. These are the steps of the
+// desktop's raster painter, so the same outline covers the same pixels. The
+// crossing at row y is (x + slope * y) >> 16, whichever row a rectangle
+// starts at.
+int CanvasView::outlineEdges(const std::array<std::int64_t, 18> &px, const std::array<std::int64_t, 18> &py, Edge *edges)
 {
-    m_isPlain = std::move(isPlain);
-    m_plainColour = colour;
+    int count = 0;
+    for (size_t i = 0; i < px.size(); ++i) {
+        std::int64_t ax = px[i], ay = py[i], bx = px[(i + 1) % px.size()], by = py[(i + 1) % px.size()];
+        int winding = 1;
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+            winding = -1;
+        }
+        const std::int64_t top = (ay + 32) >> 6, bottom = (by - 32) >> 6;
+        if (top > bottom)
+            continue;
+        const std::int64_t start = 32768 + ax * 1024;
+        const std::int64_t slope = bx == ax ? 0 : std::int64_t(double(bx - ax) / double(by - ay) * 65536.0);
+        edges[count++] = { start + ((slope * (32768 - ay * 1024)) >> 16), slope, int(top), int(bottom), winding };
+    }
+    return count;
 }
 
 void CanvasView::prepare(const Overlay &overlay)
@@ -379,11 +387,22 @@ void CanvasView::prepare(const Overlay &overlay)
             continue;
         // The opacity of the toolkit's thin lines, in its own steps.
         const int opacity = line.width() == 0 ? 256 : std::clamp(int(256 * line.width() * k), 0, 256);
-        Stroke stroke{ *seg, line.color(), line.width() > 1 || k > 1, std::min(255, (255 * opacity) >> 8), {}, {} };
-        std::array<PointD, 18> outline = Capsule(*seg, line.width() / 2.0);
-        for (size_t j = 0; j < outline.size(); ++j) {
-            stroke.px[j] = std::int64_t(std::round((outline[j].x * k + m_phaseX) * 64));
-            stroke.py[j] = std::int64_t(std::round((outline[j].y * k + m_phaseY) * 64));
+        Stroke stroke{ *seg, line.color(), line.width() > 1 || k > 1, std::min(255, (255 * opacity) >> 8), {}, {}, 0 };
+        if (stroke.filled) {
+            std::array<PointD, 18> outline = Capsule(*seg, line.width() / 2.0);
+            std::array<std::int64_t, 18> px, py;
+            for (size_t j = 0; j < outline.size(); ++j) {
+                px[j] = std::int64_t(std::round((outline[j].x * k + m_phaseX) * 64));
+                py[j] = std::int64_t(std::round((outline[j].y * k + m_phaseY) * 64));
+            }
+            stroke.edgeCount = outlineEdges(px, py, stroke.edges.data());
+            // A crossing lies within a pixel of the outline's corners.
+            stroke.box = Rect(Point{ int(*std::min_element(px.begin(), px.end()) >> 6) - 1, int(*std::min_element(py.begin(), py.end()) >> 6) - 1 },
+                              Point{ int(*std::max_element(px.begin(), px.end()) >> 6) + 1, int(*std::max_element(py.begin(), py.end()) >> 6) + 1 });
+        } else {
+            const int x0 = int(std::floor(seg->x1 * k + m_phaseX)), y0 = int(std::floor(seg->y1 * k + m_phaseY));
+            const int x1 = int(std::floor(seg->x2 * k + m_phaseX)), y1 = int(std::floor(seg->y2 * k + m_phaseY));
+            stroke.box = Rect(Point{ std::min(x0, x1), std::min(y0, y1) }, Point{ std::max(x0, x1), std::max(y0, y1) });
         }
         m_strokes.push_back(stroke);
     }
@@ -401,10 +420,8 @@ void CanvasView::renderImage(const Image &image, const Rect &r, std::uint8_t *to
             }
             const int sy = m_nearY[std::size_t(y)];
             const int *sx = m_nearX.data() + r.left();
-            if (m_isPlain && m_isPlain(sy, sx[0], sx[r.width() - 1])) {
-                const std::uint32_t plain = word(m_plainColour);
-                for (int i = 0; i < r.width(); ++i)
-                    putWord(out + std::size_t(i) * 4, plain);
+            if (m_plain && m_plain->isClearSpan(sy, sx[0], sx[r.width() - 1])) {
+                fillWords(out, r.width(), word(m_plain->backColour()));
                 continue;
             }
             const Rgb *in = image.row(sy);
@@ -457,14 +474,11 @@ void CanvasView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8
 {
     const double k = m_k;
     const auto device = [&](double x, double y) { return PointD{ x * k + m_phaseX, y * k + m_phaseY }; };
-    // The canvas area the rectangle shows, and a margin for the widest line.
-    const AreaF shown{ (r.left() - m_phaseX) / k - 16, (r.top() - m_phaseY) / k - 16, (r.right() + 1 - m_phaseX) / k + 16,
-                       (r.bottom() + 1 - m_phaseY) / k + 16 };
     for (const Stroke &stroke : m_strokes) {
-        if (!ClipLine(stroke.seg, shown))
+        if ((stroke.box & r).isEmpty())
             continue;
         if (stroke.filled) {
-            FillPolygon(stroke.px, stroke.py, word(stroke.colour), r, to, stride);
+            FillPolygon(stroke.edges.data(), stroke.edgeCount, word(stroke.colour), r, to, stride);
             continue;
         }
         // One pixel wide or less on the screen: the pixels the segment passes, gap-free.

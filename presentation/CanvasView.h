@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class Image;
@@ -49,10 +48,10 @@ public:
     double phaseY() const { return m_phaseY; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // Tells which spans of image rows (y, x0, x1) hold only `colour`, by
-    // what the front end knows of the canvas: enlarged, their blocks are
+    // The canvas whose image is rendered, whose clear marks tell which spans
+    // of image rows hold only its back colour: enlarged, their blocks are
     // then filled without reading the image.
-    void setPlainSpans(std::function<bool(int, int, int)> isPlain, Rgb colour);
+    void setPlainSpans(const Canvas *canvas) { m_plain = canvas; }
 
     // Takes what changed on the board since the last call: runs a repaint the
     // canvas holds back, compares the tiles drawn into with what this view's
@@ -89,6 +88,15 @@ public:
     void prepare(const Overlay &overlay);
     void renderPrepared(const Image &image, const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride);
 
+    // An edge of a filled outline, in the raster painter's fixed-point steps.
+    struct Edge
+    {
+        std::int64_t x;
+        std::int64_t slope;
+        int top, bottom, winding;
+    };
+    static constexpr int MaxEdges = 18;
+
 private:
     struct Taps
     {
@@ -96,8 +104,8 @@ private:
         int count = 0;
         int weight[3] = {};
     };
-    // A shown line of the overlay, cut to the canvas, with its outline in
-    // 1/64 of a device pixel: made once for all the rectangles of a render.
+    // A shown line of the overlay, cut to the canvas, with the edges of its
+    // outline: made once for all the rectangles of a render.
     struct Stroke
     {
         LineF seg;
@@ -106,8 +114,12 @@ private:
         // A thin line's share of its pixels, of 255: narrower than a pixel
         // on the screen, it is drawn as one pixel that much opaque.
         int coverage;
-        std::array<std::int64_t, 18> px, py;
+        // The device pixels it may cover.
+        Rect box;
+        std::array<Edge, MaxEdges> edges;
+        int edgeCount;
     };
+    static int outlineEdges(const std::array<std::int64_t, 18> &px, const std::array<std::int64_t, 18> &py, Edge *edges);
     void renderImage(const Image &image, const Rect &r, std::uint8_t *to, std::size_t stride);
     void renderOverlay(const Overlay &overlay, const Rect &r, std::uint8_t *to, std::size_t stride) const;
     // The word whose four bytes in memory are the colour in this format.
@@ -127,8 +139,7 @@ private:
     std::vector<Rect> m_pending;
     std::vector<Stroke> m_strokes;
     std::vector<std::uint8_t> m_pixels;
-    std::function<bool(int, int, int)> m_isPlain;
-    Rgb m_plainColour = 0;
+    const Canvas *m_plain = nullptr;
     bool m_imageChanged = false;
 };
 

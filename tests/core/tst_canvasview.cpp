@@ -253,7 +253,10 @@ TEST_P(ViewRings, areTheBoardsCircleOutlines)
     for (const auto &s : sides) {
         int first = -1, last = -1;
         for (int i = 0; i < 200; ++i) {
-            if (at(px + s.dx * i, py + s.dy * i) != outline)
+            const int x = px + s.dx * i, y = py + s.dy * i;
+            if (x < 0 || y < 0 || x >= w || y >= h)
+                break;
+            if (at(x, y) != outline)
                 continue;
             if (first < 0)
                 first = i;
