@@ -148,7 +148,12 @@ public:
     // Empties it; its texts go to its own bytes again.
     void clear()
     {
-        m_lists.clear();
+        // What was allocated stays for the next answer: one comes per pointer move.
+        for (const int record : m_order) {
+            m_lists[std::size_t(record)].words.clear();
+            m_lists[std::size_t(record)].count = 0;
+        }
+        m_order.clear();
         m_text.clear();
         m_area = nullptr;
         m_areaSize = 0;
@@ -200,16 +205,17 @@ public:
     {
         const bool own = !m_area;
         m_header.assign({ address(own ? reinterpret_cast<const std::uint8_t *>(m_text.data()) : m_area),
-                          std::int32_t(own ? m_text.size() : m_areaSize), std::int32_t(m_lists.size()) });
-        for (const List &list : m_lists)
-            m_header.insert(m_header.end(), { list.record, list.count, address(list.words.data()) });
+                          std::int32_t(own ? m_text.size() : m_areaSize), std::int32_t(m_order.size()) });
+        for (const int record : m_order) {
+            const List &list = m_lists[std::size_t(record)];
+            m_header.insert(m_header.end(), { record, list.count, address(list.words.data()) });
+        }
         return m_header.data();
     }
 
 private:
     struct List
     {
-        std::int32_t record;
         std::int32_t count = 0;
         std::vector<std::uint64_t> words;
     };
@@ -223,15 +229,17 @@ private:
 
     List &listOf(const RecordLayout &record)
     {
-        for (List &list : m_lists) {
-            if (list.record == record.id())
-                return list;
-        }
-        m_lists.push_back({ record.id() });
-        return m_lists.back();
+        const auto id = std::size_t(record.id());
+        if (m_lists.size() <= id)
+            m_lists.resize(id + 1);
+        if (!m_lists[id].count)
+            m_order.push_back(record.id());
+        return m_lists[id];
     }
 
+    // By record id; m_order the ids of this answer's lists, in the order of their first record.
     std::vector<List> m_lists;
+    std::vector<int> m_order;
     std::string m_text;
     const std::uint8_t *m_area = nullptr;
     std::size_t m_areaSize = 0;

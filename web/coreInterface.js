@@ -29,16 +29,14 @@ export function createCoreInterface(exports) {
     let records = [FieldRecord];
 
     // The batch at that address: each record's name to the list of its
-    // records, every list there, empty where the call gave none.
+    // records; a list the call gave none of is missing.
     const decode = (at) => {
         const ints = exports.HEAP32, places = exports.HEAPF64, bytes = exports.HEAPU8;
         const h = at >> 2;
         const area = ints[h], lists = ints[h + 2];
         const batch = {};
-        for (const record of records)
-            batch[record.name] = [];
         for (let l = 0, o = h + 3; l < lists; ++l, o += 3) {
-            const record = records[ints[o]], list = batch[record.name];
+            const record = records[ints[o]], list = batch[record.name] = [];
             for (let i = 0, base = ints[o + 2]; i < ints[o + 1]; ++i, base += record.stride) {
                 const item = {};
                 for (const f of record.fields) {
@@ -51,8 +49,9 @@ export function createCoreInterface(exports) {
                         item[f.name] = places[p >> 3];
                         break;
                     case Text: {
-                        const from = area + ints[p >> 2];
-                        item[f.name] = decoder.decode(bytes.subarray(from, from + ints[(p >> 2) + 1]));
+                        // Most of a move's texts are a label's that did not change.
+                        const from = area + ints[p >> 2], length = ints[(p >> 2) + 1];
+                        item[f.name] = length ? decoder.decode(bytes.subarray(from, from + length)) : '';
                         break;
                     }
                     case Bytes:
@@ -85,10 +84,10 @@ export function createCoreInterface(exports) {
         return encoder.encodeInto(text, exports.HEAPU8.subarray(at, at + room)).written;
     };
     const frameOf = (batch) => ({
-        controls: batch.control,
-        requests: batch.request,
-        announcements: batch.announcement.map((a) => a.text),
-        canvasWaiting: !!batch.frame[0]?.canvasWaiting,
+        controls: batch.control ?? [],
+        requests: batch.request ?? [],
+        announcements: batch.announcement?.map((a) => a.text) ?? [],
+        canvasWaiting: !!batch.frame[0].canvasWaiting,
     });
     const hashOf = (at) => decode(at).hash[0].text;
 
@@ -152,7 +151,7 @@ export function createCoreInterface(exports) {
         // x, y, width, height and its RGBA pixels, valid during the call;
         // how many there were.
         renderView(each) {
-            const rects = decode(exports._view_render()).rect;
+            const rects = decode(exports._view_render()).rect ?? [];
             for (const r of rects)
                 each(r);
             return rects.length;
@@ -169,14 +168,14 @@ export function createCoreInterface(exports) {
             const batch = decode(exports._board_pageBlocks());
             return {
                 ground: cssOf(batch.ground[0].colour),
-                blocks: batch.block.map((b) => ({ ...b, colour: cssOf(b.colour) })),
+                blocks: (batch.block ?? []).map((b) => ({ ...b, colour: cssOf(b.colour) })),
             };
         },
         // The lines and circles over the printed canvas, in canvas pixels.
         pageOverlay() {
             const batch = decode(exports._board_pageOverlay());
             const coloured = (o) => ({ ...o, colour: cssOf(o.colour) });
-            return { lines: batch.line.map(coloured), circles: batch.circle.map(coloured) };
+            return { lines: (batch.line ?? []).map(coloured), circles: (batch.circle ?? []).map(coloured) };
         },
 
         imageHash: () => hashOf(exports._board_imageHash()),

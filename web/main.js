@@ -20,6 +20,19 @@ const viewport = () => [document.documentElement.clientWidth, document.documentE
 
 class NoWebAssembly extends Error {}
 
+// How long the core may take to start before the page says it cannot:
+// generous, for a slow school laptop; a test may set its own
+// (quintoraStartLimit, in milliseconds) before the page runs.
+const StartLimit = 20_000;
+
+function withinLimit(loading) {
+    const limit = typeof globalThis.quintoraStartLimit === 'number' ? globalThis.quintoraStartLimit : StartLimit;
+    return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error(`the WebAssembly did not start within ${limit / 1000} s`)), limit);
+        loading.then(resolve, reject).finally(() => clearTimeout(timer));
+    });
+}
+
 async function start() {
     if (typeof WebAssembly !== 'object')
         throw new NoWebAssembly();
@@ -27,7 +40,7 @@ async function start() {
     const loading = loadCore(document.getElementById('core-wasm'));
     const board = createBoard(document.getElementById('board'));
     // Laid out by the core's rule once it runs, unseen until then.
-    const core = createCoreInterface(await loading);
+    const core = createCoreInterface(await withinLimit(loading));
     const view = new CanvasView(board.gamen.element, core);
     const turnHint = createTurnHint(document.body, core);
     let wiring = null;

@@ -22,12 +22,30 @@ function turningShowsMore(core, w, h) {
     return h > w && shownPart(core, w, h) < 1 && shownPart(core, h, w) > shownPart(core, w, h);
 }
 
+// Over the part of the page the screen shows: a phone's browser may lay the
+// page out wider than its screen, where a bar as wide as the page would
+// centre its text off the screen.
+function placeOnScreen(bar) {
+    const screen = window.visualViewport;
+    if (!screen)
+        return;
+    bar.style.left = `${screen.offsetLeft}px`;
+    bar.style.top = `${screen.offsetTop}px`;
+    bar.style.width = `${screen.width}px`;
+}
+
 // The bar, in `parent`; its update() takes the viewport's size. It is made
 // only where the pointer is a finger or a pen: a desktop's window is not
 // turned, and its page stays as it was.
 export function createTurnHint(parent, core) {
     const touch = matchMedia('(pointer: coarse)');
     let bar = null, size = [0, 0];
+    const follow = () => {
+        if (bar?.textContent)
+            placeOnScreen(bar);
+    };
+    window.visualViewport?.addEventListener('resize', follow);
+    window.visualViewport?.addEventListener('scroll', follow);
     const update = (w = size[0], h = size[1]) => {
         size = [w, h];
         if (!bar && touch.matches) {
@@ -40,6 +58,7 @@ export function createTurnHint(parent, core) {
         const text = touch.matches && turningShowsMore(core, w, h) ? TurnText : '';
         if (bar && bar.textContent !== text)
             bar.textContent = text;
+        follow();
     };
     touch.addEventListener('change', () => update());
     return { update };

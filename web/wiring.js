@@ -27,10 +27,10 @@ export function connectBoard(core, board, view) {
     const printed = new PrintedPage(core, board, mirror.stateOf, () => view.present());
     document.title = start.caption;
 
-    // Shows what the last call changed and answers what the board asks; a
-    // move's controls at the next frame, anything else's at once.
     // The start's requests and announcements are the first event's.
     let startNews = start.frame;
+    // Shows what the last call changed and answers what the board asks; a
+    // move's controls at the next frame, anything else's at once.
     const afterEvent = (move = false) => {
         if (requests.ended())
             return;

@@ -232,6 +232,11 @@ describe('where the board cannot start', () => {
             says: ['起動中にエラー', 'An error stopped the board', 'no canvas for you'],
         },
         { name: 'JavaScript off', scriptsOff: true, says: ['JavaScript がオフ', 'JavaScript is turned off'] },
+        {
+            name: 'a WebAssembly that never finishes starting',
+            before: 'globalThis.quintoraStartLimit = 300; WebAssembly.instantiate = () => new Promise(() => {});',
+            says: ['起動中にエラー', 'An error stopped the board', 'did not start within 0.3 s'],
+        },
     ];
     const always = ['盤を表示できません', 'ブラウザーを更新するか、別のブラウザー', 'The board cannot be shown', 'update this browser or use another one'];
     for (const { name, before, scriptsOff, says } of cases) {
@@ -383,6 +388,23 @@ describe('a phone held upright', () => {
             await page.close();
         });
     }
+
+    // A phone's browser lays the page out as wide as the board it cuts; the
+    // bar's text stays in the middle of the screen, not of the page.
+    test('the bar\'s text is centred on the screen in a phone\'s mobile layout', ready, async () => {
+        const { page } = await openBoard({ width: 390, height: 844, ratio: 3, touch: true });
+        await (await cdp(page)).send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+        await nextFrame(page);
+        const got = await page.evaluate(() => {
+            const bar = [...document.querySelectorAll('[role=status]')].find((e) => e.checkVisibility() && e.textContent);
+            const range = document.createRange();
+            range.selectNodeContents(bar);
+            const text = range.getBoundingClientRect(), screen = visualViewport;
+            return { text: (text.left + text.right) / 2, screen: screen.offsetLeft + screen.width / 2, width: screen.width, page: innerWidth };
+        });
+        assert.ok(Math.abs(got.text - got.screen) < 1, `the text's middle at ${got.text}, the screen's at ${got.screen} (${JSON.stringify(got)})`);
+        await page.close();
+    });
 
     test('the bar goes once the phone is turned, and comes back upright', ready, async () => {
         const { page } = await openBoard({ width: 390, height: 844, ratio: 3, touch: true });
