@@ -23,10 +23,6 @@
 
 namespace {
 
-
-
-
-
 // The toolkit's own texts (those of the file dialog, of a text field's menu)
 // in Japanese as well, where its translations are installed.
 void translateToolkit()
@@ -37,8 +33,6 @@ void translateToolkit()
         && QCoreApplication::installTranslator(&translator);
     Q_UNUSED(installed);
 }
-
-
 
 // Tab enters the option buttons at the selected one, as elsewhere on the
 // desktop, rather than at the first of the row; the arrow keys move from there.
@@ -63,8 +57,6 @@ protected:
 private:
     QButtonGroup *m_group;
 };
-
-
 
 // Enter and Return do on a focused button, check box or option button what
 // Space and a click do: the toolkit leaves them to dialogs.
@@ -115,7 +107,6 @@ Window::~Window()
 {
     gamen->disconnect(this);
 }
-
 
 void Window::connectHandlers()
 {
@@ -199,6 +190,4 @@ void Window::ShowKeyboardMarks(bool shown)
     core.ShowKeyboardMarks(shown ? 1 : 0);
     sync();
 }
-
-
 

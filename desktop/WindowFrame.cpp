@@ -1,17 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Quintora authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// The window shows the frame the board gives after each event and answers
+// what the board asks of it.
+
 #include "Window.h"
 
 #include "Announcer.h"
 #include "Gamen.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
 
 void Window::sync()
 {
