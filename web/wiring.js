@@ -51,7 +51,9 @@ export function connectBoard(core, board, view) {
             announcer.textContent = '';
             announcer.textContent = text;
         }
-        frames.present();
+        // Only what waits is presented: a move that changed nothing asks for no frame.
+        if (frame.canvasWaiting || frame.controls.length)
+            frames.present();
         printed.changed(frame.controls.length > 0);
         for (const request of asked)
             requests.answer(request);
