@@ -48,6 +48,18 @@ void showAt(Window &form, QSize size)
     QCoreApplication::processEvents();
 }
 
+// At the scale a window of that client size takes; with no size given, a
+// large window laid out at the scale s instead.
+void showAtScale(Window &form, QSize client, double s)
+{
+    if (client.isEmpty()) {
+        showAt(form, QSize(1400, 1100));
+        form.layoutAt(s);
+    } else {
+        showAt(form, client);
+    }
+}
+
 // Single-pixel stripes and crossings in five colours: any smoothing or
 // misplaced sample shows as a wrong colour.
 void drawFinePattern(Window &form)
@@ -272,12 +284,7 @@ private Q_SLOTS:
         QFETCH(double, s);
         QFETCH(QPoint, pixel);
         Window form;
-        if (client.isEmpty()) {
-            showAt(form, QSize(1400, 1100));
-            form.layoutAt(s);
-        } else {
-            showAt(form, client);
-        }
+        showAtScale(form, client, s);
         QCOMPARE(form.scale(), s);
         const QPointF centre = (QPointF(pixel) + QPointF(0.5, 0.5)) * s;
         QCOMPARE(form.gamen->canvasPoint(centre), QPointF(pixel));
@@ -324,12 +331,7 @@ private Q_SLOTS:
         QFETCH(QPoint, pixel);
         QFETCH(bool, held);
         Window form;
-        if (client.isEmpty()) {
-            showAt(form, QSize(1400, 1100));
-            form.layoutAt(s);
-        } else {
-            showAt(form, client);
-        }
+        showAtScale(form, client, s);
         QCOMPARE(form.scale(), s);
         QWindow *window = form.windowHandle();
         const QPointF at = QPointF(form.gamen->mapTo(&form, QPoint())) + onCanvas;
