@@ -211,6 +211,8 @@ const Record<BoardFit> FitRecord("fit", {
     { "scrolls", [](const BoardFit &f) { return int(f.scrolls); } },
     { "boardWidth", [](const BoardFit &f) { return f.boardWidth; } },
     { "boardHeight", [](const BoardFit &f) { return f.boardHeight; } },
+    { "viewWidth", [](const BoardFit &f) { return f.viewWidth; } },
+    { "viewHeight", [](const BoardFit &f) { return f.viewHeight; } },
 });
 
 // The name's cut: the next text to measure, or once it is made what the label shows.
@@ -494,11 +496,12 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t *view_hash(double k, double phase)
     return hash(ViewHash(canvas.image(), form().gamen.overlay, k, phase));
 }
 
-// The board in a viewport of that many CSS pixels.
-EMSCRIPTEN_KEEPALIVE const std::int32_t *layout_fit(int width, int height)
+// The board in a viewport of that many CSS pixels, whose scroll bars are
+// `scrollBar` pixels wide (0 where they lie over the page).
+EMSCRIPTEN_KEEPALIVE const std::int32_t *layout_fit(int width, int height, int scrollBar)
 {
     out.clear();
-    out.add(FitRecord, FitBoard(width, height));
+    out.add(FitRecord, FitBoard(width, height, scrollBar));
     return answer();
 }
 

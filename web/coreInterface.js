@@ -126,10 +126,11 @@ export function createCoreInterface(exports) {
         nameGiven: (name) => exports._board_nameGiven(textIn(name)),
         differsFromStart: () => !!exports._board_differsFromStart(),
 
-        // The board in a viewport of w x h CSS pixels: scale, left, top,
-        // scrolls, boardWidth, boardHeight.
-        fit: (w, h) => {
-            const fit = decode(exports._layout_fit(w, h)).fit[0];
+        // The board in a viewport of w x h CSS pixels whose scroll bars
+        // take `scrollBar` of them: scale, left, top, scrolls, boardWidth,
+        // boardHeight, and viewWidth, viewHeight, what the bars leave.
+        fit: (w, h, scrollBar = 0) => {
+            const fit = decode(exports._layout_fit(w, h, scrollBar)).fit[0];
             return { ...fit, scrolls: !!fit.scrolls };
         },
         valueLeft: (row, textWidth) => exports._layout_valueLeft(row, textWidth),

@@ -172,9 +172,26 @@ export function createBoard(root) {
 
 // The scale, the board's corner in the page and whether the page scrolls,
 // for a viewport of w x h CSS pixels, with the scrolled board's size.
-export function boardGeometry(core, w, h) {
-    const fit = core.fit(w, h);
-    return { s: fit.scale, x: fit.left, y: fit.top, scrolls: fit.scrolls, width: fit.boardWidth, height: fit.boardHeight };
+export function boardGeometry(core, w, h, scrollBar = 0) {
+    const fit = core.fit(w, h, scrollBar);
+    return {
+        s: fit.scale, x: fit.left, y: fit.top, scrolls: fit.scrolls, width: fit.boardWidth, height: fit.boardHeight,
+        viewWidth: fit.viewWidth, viewHeight: fit.viewHeight,
+    };
+}
+
+// How much of the viewport a scroll bar takes: none where the bars lie over
+// the page, as on phones and tablets.
+let barWidth;
+function scrollBarWidth() {
+    if (barWidth === undefined) {
+        const probe = document.createElement('div');
+        probe.style.cssText = 'position:absolute;top:-200px;width:100px;height:100px;overflow:scroll;visibility:hidden';
+        document.body.append(probe);
+        barWidth = probe.offsetWidth - probe.clientWidth;
+        probe.remove();
+    }
+    return barWidth;
 }
 
 // Rounded as the desktop rounds a control's edges, in CSS pixels.
@@ -297,15 +314,17 @@ function layerOfItsOwn(c, ratio) {
 
 // Lays the board out for a viewport of w x h CSS pixels.
 export function fitBoard(board, core, w, h) {
-    const g = boardGeometry(core, w, h);
+    const g = boardGeometry(core, w, h, scrollBarWidth());
     board.scale = g.s;
     board.origin = { x: g.x, y: g.y };
     board.ratio = window.devicePixelRatio || 1;
     document.body.classList.toggle('scrolls', g.scrolls);
     // Where the board fits, the page is the viewport, never a pixel more, even
     // where the scale times the design's size rounds up past it.
-    board.root.style.width = `${g.scrolls ? Math.max(w, g.width) : w}px`;
-    board.root.style.height = `${g.scrolls ? Math.max(h, g.height) : h}px`;
+    // Where it scrolls, no further than the board needs: a bar one way takes
+    // its room from the other.
+    board.root.style.width = `${g.scrolls ? Math.max(g.viewWidth, g.width) : w}px`;
+    board.root.style.height = `${g.scrolls ? Math.max(g.viewHeight, g.height) : h}px`;
     for (const c of board.controls.values()) {
         // Another scale, or the page's faces now there.
         c.widths?.clear();

@@ -948,7 +948,11 @@ describe('work not lost by accident', () => {
         { name: '600 × 450', width: 600, height: 450, ratio: 1 },
         // 687 times the scale 728 / 687 is a little more than 728.
         { name: '1280 × 728', width: 1280, height: 728, ratio: 1 },
-        { name: '390 × 844, below half size', width: 390, height: 844, ratio: 1, board: [459, 844] },
+        // Below half size the board is 459 × 344; a scroll bar one way (where
+        // the browser's bars take room) leaves the other way as it fits.
+        { name: '390 × 844, below half size', width: 390, height: 844, ratio: 1, board: [459, 344] },
+        { name: '400 × 600, below half size', width: 400, height: 600, ratio: 1, board: [459, 344] },
+        { name: '300 × 300, below half size both ways', width: 300, height: 300, ratio: 1, board: [459, 344] },
     ];
     for (const { name, width, height, ratio, board } of sizes) {
         test(`the page is no larger than it needs: ${name}`, ready, async () => {
@@ -956,13 +960,18 @@ describe('work not lost by accident', () => {
             const scrolled = await page.evaluate(() => {
                 const page = document.scrollingElement;
                 const size = [page.scrollWidth, page.scrollHeight];
-                scrollTo({ left: 50, top: 50, behavior: 'instant' });
-                scrollBy({ left: 50, top: 50, behavior: 'instant' });
-                return { size, viewport: [innerWidth, innerHeight], at: [scrollX, scrollY] };
+                scrollTo({ left: 5000, top: 5000, behavior: 'instant' });
+                return { size, client: [page.clientWidth, page.clientHeight], viewport: [innerWidth, innerHeight], at: [scrollX, scrollY] };
             });
             assert.deepEqual(scrolled.viewport, [width, height]);
-            assert.deepEqual(scrolled.size, board ?? [width, height], 'the page\'s scroll size');
-            if (!board) assert.deepEqual(scrolled.at, [0, 0], 'nothing scrolls');
+            if (!board) {
+                assert.deepEqual(scrolled.size, [width, height], 'the page\'s scroll size');
+                assert.deepEqual(scrolled.at, [0, 0], 'nothing scrolls');
+            } else {
+                // As far as the board reaches past what the bars leave of the window, no further.
+                const reach = [0, 1].map((i) => Math.max(0, board[i] - scrolled.client[i]));
+                assert.deepEqual(scrolled.at, reach, `how far the page scrolls (the bars leave ${scrolled.client.join(' × ')})`);
+            }
             await page.close();
         });
     }
