@@ -132,6 +132,13 @@ LineObject *Overlay::addLine(const LineObject *lookOf)
     return line;
 }
 
+std::optional<LineF> Overlay::shownPart(const LineObject &line) const
+{
+    if (!line.isVisible())
+        return std::nullopt;
+    return ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, paintArea());
+}
+
 void Overlay::invalidate(double x0, double y0, double x1, double y1)
 {
     const double left = std::max(std::floor(x0), double(m_bounds.left()));

@@ -8,6 +8,7 @@
 #include "Rect.h"
 #include "Rgb.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@ struct LineF
 struct AreaF
 {
     double left, top, right, bottom;
+};
+struct CircleF
+{
+    double x, y, radius;
 };
 
 // The part of a segment inside the area (Liang-Barsky), so far-off ends cost
@@ -90,6 +95,8 @@ public:
     bool isVisible() const { return m_visible; }
     Rgb outlineColor() const { return m_outline; }
     int outlineWidth() const { return m_outlineWidth; }
+    // The circle it shows: as wide as the smaller side of its box, centred in the box.
+    CircleF circle() const { return { m_left + m_width / 2.0, m_top + m_height / 2.0, std::min(m_width, m_height) / 2.0 }; }
 
     void setLeft(float v) { change([&] { m_left = v; }); }
     void setTop(float v) { change([&] { m_top = v; }); }
@@ -136,6 +143,9 @@ public:
     // The lines, bottom first.
     std::size_t lineCount() const { return m_lines.size(); }
     const LineObject &line(std::size_t i) const { return *m_lines[i]; }
+    // What the canvas shows of a line: its part inside the paint area; none
+    // where it is hidden or lies wholly outside.
+    std::optional<LineF> shownPart(const LineObject &line) const;
 
     // Adds to `into` the tiles that need repainting since the last call; they
     // may reach past the bounds by less than a tile.

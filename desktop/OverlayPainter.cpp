@@ -49,10 +49,9 @@ void paintRings(QPainter &painter, const Overlay &overlay)
     const QRectF areaRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     for (const ShapeObject *s : { overlay.shape(), overlay.marker() }) {
         if (s->isVisible() && areaRect.intersects(QRectF(s->left(), s->top(), s->width(), s->height()))) {
-            const double d = std::min(s->width(), s->height());
-            const QPointF centre(s->left() + s->width() / 2.0, s->top() + s->height() / 2.0);
+            const CircleF c = s->circle();
             painter.setPen(QPen(QColor::fromRgb(s->outlineColor()), s->outlineWidth()));
-            painter.drawEllipse(centre, d / 2.0, d / 2.0);
+            painter.drawEllipse(QPointF(c.x, c.y), c.radius, c.radius);
         }
     }
     painter.restore();
@@ -80,9 +79,7 @@ void PaintOverlay(QPainter &painter, const Overlay &overlay, const QRegion &regi
     };
     for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
         const LineObject &line = overlay.line(i);
-        if (!line.isVisible())
-            continue;
-        const auto seg = ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, area);
+        const auto seg = overlay.shownPart(line);
         if (!seg || !reaches(*seg, line.width() / 2.0 + 2))
             continue;
         const QLineF shown(seg->x1, seg->y1, seg->x2, seg->y2);

@@ -380,9 +380,7 @@ void CanvasView::prepare(const Overlay &overlay)
     const double k = m_k;
     for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
         const LineObject &line = overlay.line(i);
-        if (!line.isVisible())
-            continue;
-        const auto seg = ClipLine(LineF{ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea());
+        const auto seg = overlay.shownPart(line);
         if (!seg)
             continue;
         // The opacity of the toolkit's thin lines, in its own steps.
@@ -515,8 +513,9 @@ void CanvasView::renderOverlay(const Overlay &overlay, const Rect &r, std::uint8
     for (const ShapeObject *shape : { overlay.shape(), overlay.marker() }) {
         if (!shape->isVisible())
             continue;
-        const double radius = std::min(shape->width(), shape->height()) / 2.0 * k;
-        const PointD c = device(shape->left() + shape->width() / 2.0, shape->top() + shape->height() / 2.0);
+        const CircleF circle = shape->circle();
+        const double radius = circle.radius * k;
+        const PointD c = device(circle.x, circle.y);
         const double half = std::max(0.5, shape->outlineWidth() * k / 2.0);
         const int y0 = std::max(r.top(), int(std::floor(c.y - radius - half))), y1 = std::min(r.bottom(), int(std::ceil(c.y + radius + half)));
         const int x0 = std::max(r.left(), int(std::floor(c.x - radius - half))), x1 = std::min(r.right(), int(std::ceil(c.x + radius + half)));

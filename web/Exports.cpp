@@ -438,19 +438,16 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t *board_pageBlocks()
 EMSCRIPTEN_KEEPALIVE const std::int32_t *board_pageOverlay()
 {
     const Overlay &overlay = form().gamen.overlay;
-    const AreaF area = overlay.paintArea();
     out.clear();
     for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
         const LineObject &line = overlay.line(i);
-        if (!line.isVisible())
-            continue;
-        if (const auto seg = ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, area))
+        if (const auto seg = overlay.shownPart(line))
             out.add(LineRecord, { *seg, line.width(), line.color() });
     }
     const ShapeObject &s = *overlay.shape();
     if (s.isVisible()) {
-        out.add(CircleRecord, { s.left() + s.width() / 2.0, s.top() + s.height() / 2.0, std::min(s.width(), s.height()) / 2.0,
-                                s.outlineWidth(), s.outlineColor() });
+        const CircleF c = s.circle();
+        out.add(CircleRecord, { c.x, c.y, c.radius, s.outlineWidth(), s.outlineColor() });
     }
     return answer();
 }

@@ -50,10 +50,8 @@ Shown shownNow()
     const Overlay &overlay = f.gamen.overlay;
     for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
         const LineObject &line = overlay.line(i);
-        if (!line.isVisible())
-            continue;
         // A removed auxiliary line waits off the canvas, where it shows nothing.
-        if (const auto seg = ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea()))
+        if (const auto seg = overlay.shownPart(line))
             shown.lines.emplace_back(seg->x1, seg->y1, seg->x2, seg->y2, line.width(), line.color());
     }
     return shown;

@@ -52,15 +52,13 @@ void printBoard(Form1 &f)
     const Overlay &overlay = f.gamen.overlay;
     for (std::size_t i = 0; i < overlay.lineCount(); ++i) {
         const LineObject &line = overlay.line(i);
-        if (!line.isVisible())
-            continue;
-        if (const auto seg = ClipLine({ line.x1(), line.y1(), line.x2(), line.y2() }, overlay.paintArea()))
+        if (const auto seg = overlay.shownPart(line))
             std::printf("line %.17g %.17g %.17g %.17g %d %06x\n", seg->x1, seg->y1, seg->x2, seg->y2, line.width(), unsigned(line.color() & 0xffffff));
     }
     const ShapeObject &s = *overlay.shape();
     if (s.isVisible()) {
-        std::printf("circle %.17g %.17g %.17g %d %06x\n", s.left() + s.width() / 2.0, s.top() + s.height() / 2.0,
-                    std::min(s.width(), s.height()) / 2.0, s.outlineWidth(), unsigned(s.outlineColor() & 0xffffff));
+        const CircleF c = s.circle();
+        std::printf("circle %.17g %.17g %.17g %d %06x\n", c.x, c.y, c.radius, s.outlineWidth(), unsigned(s.outlineColor() & 0xffffff));
     }
 }
 
