@@ -71,6 +71,18 @@ TEST_P(MouseAndFingers, keepTheirOwn)
 const Rgb red = QBColor(Palette::LightRed);
 const Rgb green = QBColor(Palette::Green);
 
+// The thin red strokes of two inputs along rows 580 and 620 from x = 100 to
+// 300, and nothing joining them.
+void expectTwoStrokes(Form1 &f)
+{
+    const Image &image = f.gamen.canvas.image();
+    for (int x = 100; x <= 300; x += 5) {
+        EXPECT_EQ(image.pixel(x, 580), red) << x;
+        EXPECT_EQ(image.pixel(x, 620), red) << x;
+        EXPECT_EQ(image.pixel(x, 600), green) << x;
+    }
+}
+
 const Mixed mixed[] = {
     { "fingerHoldsCMouseDragsD",
       [](Form1 &f) {
@@ -169,13 +181,8 @@ const Mixed mixed[] = {
           f.gamen_FingerUp(7, 0, 300, 560);
       },
       [](Form1 &f) {
-          const Image &image = f.gamen.canvas.image();
-          for (int x = 100; x <= 300; x += 5) {
-              EXPECT_EQ(image.pixel(x, 580), red) << x;
-              EXPECT_EQ(image.pixel(x, 620), red) << x;
-              EXPECT_EQ(image.pixel(x, 600), green) << x;
-          }
-          EXPECT_EQ(image.pixel(300, 565), red); // the finger went on after the mouse let go
+          expectTwoStrokes(f);
+          EXPECT_EQ(f.gamen.canvas.image().pixel(300, 565), red); // the finger went on after the mouse let go
       } },
     { "memoStrokesOfTheMouseAndTheFinger",
       [](Form1 &f) {
@@ -190,12 +197,7 @@ const Mixed mixed[] = {
           f.gamen_MouseUp(1, 0, 300, 620);
       },
       [](Form1 &f) {
-          const Image &image = f.gamen.canvas.image();
-          for (int x = 100; x <= 300; x += 5) {
-              EXPECT_EQ(image.pixel(x, 580), red) << x;
-              EXPECT_EQ(image.pixel(x, 620), red) << x;
-              EXPECT_EQ(image.pixel(x, 600), green) << x;
-          }
+          expectTwoStrokes(f);
       } },
     // One line at a time: whichever input began it finishes it; the other
     // draws none meanwhile, and draws the next once the first has lifted.
